@@ -1,0 +1,109 @@
+#include "engine/core/SceneManager.h"
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Resources.h"
+#include "engine/core/World.h"
+#include "engine/reflect/SceneBuilder.h"
+
+namespace eng {
+using json = nlohmann::json;
+
+namespace {
+// Reads and parses the scene file; logs and returns nothing on failure.
+std::optional<json> ReadScene(std::string_view name, std::string& file) {
+  auto path = Resources::Find("scenes/" + std::string(name), {".json"});
+  file = (Resources::Root() / ("scenes/" + std::string(name) + ".json")).generic_string();
+  if (!path || std::string(name).find('/') != std::string::npos) {
+    Log::Error("Scene error in " + file + ": no such scene \"" + std::string(name) + "\"");
+    return std::nullopt;
+  }
+  auto text = Resources::ReadFile(*path);
+  if (!text) {
+    Log::Error("Scene error in " + file + ": cannot read the file");
+    return std::nullopt;
+  }
+  try {
+    return json::parse(*text);
+  } catch (const json::parse_error& e) {
+    Log::Error("Scene error in " + file + ": bad JSON: " + e.what());
+    return std::nullopt;
+  }
+}
+}  // namespace
+
+void SceneManager::Load(std::string_view name) {
+  pending_ = std::string(name);
+  hasPending_ = true;
+}
+
+std::shared_ptr<AsyncLoad> SceneManager::LoadAsync(std::string_view name) {
+  auto op = std::make_shared<AsyncLoad>();
+  op->scene = std::string(name);
+  if (async_ && !async_->done) {
+    // The newer request replaces the one in flight, which then reports done.
+    async_->done = true;
+    async_->failed = true;
+  }
+  async_ = op;
+  // Reading and building is quick; the switch lands at the start of the next frame.
+  asyncFramesLeft_ = 1;
+  return op;
+}
+
+void SceneManager::ProcessPending() {
+  if (hasPending_) {
+    hasPending_ = false;
+    const std::string name = std::move(pending_);
+    LoadNow(name);
+  }
+  if (async_ && !async_->done && --asyncFramesLeft_ <= 0) {
+    auto op = async_;
+    const bool ok = LoadNow(op->scene);
+    op->done = true;
+    op->failed = !ok;
+  }
+}
+
+bool SceneManager::LoadNow(std::string_view name) {
+  std::string file;
+  auto doc = ReadScene(name, file);
+  if (!doc) return false;
+  return SwitchTo(name, *doc, file);
+}
+
+bool SceneManager::LoadFromJson(std::string_view name, const json& doc, std::string_view file) {
+  return SwitchTo(name, doc, file);
+}
+
+bool SceneManager::SwitchTo(std::string_view name, const json& doc, std::string_view file) {
+  // Build everything first: a bad file must leave the current scene untouched.
+  DocumentBuilder builder{std::string(file)};
+  try {
+    if (!doc.is_object() || !doc.contains("objects") || !doc["objects"].is_array())
+      throw BuildError("Scene error in " + std::string(file) + ": expected {\"objects\": [...]}");
+    for (auto it = doc.begin(); it != doc.end(); ++it)
+      if (it.key() != "objects" && it.key() != "settings" && it.key() != "comment")
+        throw BuildError("Scene error in " + std::string(file) + ": unknown key \"" + it.key() + "\"");
+    for (const auto& o : doc["objects"]) builder.BuildRoot(o);
+    builder.Resolve();
+  } catch (const BuildError& e) {
+    Log::Error(e.what());
+    return false;
+  }
+  Engine& engine = Engine::Current();
+  World& world = engine.GetWorld();
+  const int oldId = activeId_;
+  world.DestroyScene(oldId);
+  activeId_ = nextId_++;
+  world.SetActiveSceneId(activeId_);
+  active_ = std::string(name);
+  if (onSceneSettings) onSceneSettings(doc.contains("settings") ? doc["settings"] : json::object());
+  world.Adopt(builder.TakeObjects(), activeId_);
+  if (onLoaded) onLoaded(active_);
+  return true;
+}
+
+}  // namespace eng

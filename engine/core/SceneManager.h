@@ -1,0 +1,51 @@
+// Scenes by name (assets/scenes/NAME.json). A load switches at the start of the next
+// frame; an asynchronous load reports when it is done and switches as soon as it is.
+// A scene that fails to build is reported in one log line and the current one stays.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <nlohmann/json_fwd.hpp>
+#include <string>
+#include <string_view>
+
+namespace eng {
+
+struct AsyncLoad {
+  bool done = false;
+  bool failed = false;
+  std::string scene;
+};
+
+class SceneManager {
+ public:
+  // Queues a switch to the named scene at the start of the next frame.
+  void Load(std::string_view name);
+  // Starts a background load; the switch happens on the frame it finishes.
+  std::shared_ptr<AsyncLoad> LoadAsync(std::string_view name);
+  // Builds and switches now (application start, tests). False, with a log line, on error.
+  bool LoadNow(std::string_view name);
+  // Switches now to a scene given as JSON (tests and tools).
+  bool LoadFromJson(std::string_view name, const nlohmann::json& doc, std::string_view file = "(memory)");
+  const std::string& ActiveName() const { return active_; }
+  int ActiveId() const { return activeId_; }
+  // Applies a queued switch; called by the main loop at the start of a frame.
+  void ProcessPending();
+  // Called after a scene has been built and its objects have woken.
+  std::function<void(const std::string&)> onLoaded;
+  // Called with the scene's "settings" object (or {}) before its objects wake; media
+  // modules read theirs from it (gravity, clear colour).
+  std::function<void(const nlohmann::json&)> onSceneSettings;
+
+ private:
+  bool SwitchTo(std::string_view name, const nlohmann::json& doc, std::string_view file);
+  std::string active_;
+  int activeId_ = 1;
+  int nextId_ = 2;
+  std::string pending_;
+  bool hasPending_ = false;
+  std::shared_ptr<AsyncLoad> async_;
+  int asyncFramesLeft_ = 0;
+};
+
+}  // namespace eng

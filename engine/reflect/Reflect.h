@@ -1,0 +1,135 @@
+// Registration of a component type, written once in the component's source file:
+//
+//   GL_REFLECT(Coin) {
+//     r.Field("Value", &Coin::Value);
+//     r.Op("Collect", &Coin::Collect);
+//   }
+//
+// Fields are read from scene data by FieldReader (FieldReader.h); operations take at most
+// one argument (bool, int, float, text or object) and may be routines, which are started.
+#pragma once
+
+#include <functional>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/reflect/FieldReader.h"
+#include "engine/reflect/Registry.h"
+
+namespace eng {
+
+template <class T>
+class TypeBuilder {
+ public:
+  explicit TypeBuilder(TypeInfo& info) : info_(info) {}
+
+  // A configured field; see FieldReader.h for the value forms each C++ type accepts.
+  template <class M, class C>
+  TypeBuilder& Field(std::string name, M C::*member) {
+    static_assert(std::is_base_of_v<C, T>);
+    Replace(info_.fields, FieldInfo{name, [member](Component& c, const nlohmann::json& j, LoadContext& ctx) {
+                                      ReadField(j, static_cast<T&>(c).*member, ctx);
+                                    }});
+    return *this;
+  }
+  // An enumeration field written as one of the given names.
+  template <class E, class C>
+  TypeBuilder& EnumField(std::string name, E C::*member, std::vector<std::pair<std::string, E>> names) {
+    Replace(info_.fields, FieldInfo{name, [member, names](Component& c, const nlohmann::json& j, LoadContext&) {
+                                      if (j.is_number_integer()) {
+                                        static_cast<T&>(c).*member = static_cast<E>(j.get<int>());
+                                        return;
+                                      }
+                                      if (j.is_string())
+                                        for (const auto& [n, v] : names)
+                                          if (n == j.get<std::string>()) {
+                                            static_cast<T&>(c).*member = v;
+                                            return;
+                                          }
+                                      std::string allowed;
+                                      for (const auto& [n, v] : names) allowed += (allowed.empty() ? "" : ", ") + n;
+                                      throw FieldError("expected one of " + allowed + ", got " + j.dump());
+                                    }});
+    return *this;
+  }
+
+  template <class R, class C>
+  TypeBuilder& Op(std::string name, R (C::*fn)()) {
+    OpInfo op{name, false, ValueType::None, nullptr};
+    op.call = [fn, name](Component& c, const Value&) { Call<R>(c, name, [&] { return (static_cast<T&>(c).*fn)(); }); };
+    Replace(info_.ops, std::move(op));
+    return *this;
+  }
+  template <class R, class C, class A>
+  TypeBuilder& Op(std::string name, R (C::*fn)(A)) {
+    using Arg = std::remove_cv_t<std::remove_reference_t<A>>;
+    OpInfo op{name, true, ValueTraits<Arg>::kType, nullptr};
+    op.call = [fn, name](Component& c, const Value& v) {
+      Call<R>(c, name, [&] { return (static_cast<T&>(c).*fn)(ValueTraits<Arg>::From(v)); });
+    };
+    Replace(info_.ops, std::move(op));
+    return *this;
+  }
+  template <class R, class C>
+  TypeBuilder& Op(std::string name, R (C::*fn)() const) {
+    OpInfo op{name, false, ValueType::None, nullptr};
+    op.call = [fn](Component& c, const Value&) { (void)(static_cast<T&>(c).*fn)(); };
+    Replace(info_.ops, std::move(op));
+    return *this;
+  }
+
+  // Inherits the fields and operations registered for a base class.
+  template <class B>
+  TypeBuilder& Base() {
+    static_assert(std::is_base_of_v<B, T>);
+    Registry::Get().Ensure(typeid(B));
+    const TypeInfo& base = Registry::Get().TypeOf<B>();
+    for (const auto& f : base.fields) Replace(info_.fields, f);
+    for (const auto& o : base.ops) Replace(info_.ops, o);
+    return *this;
+  }
+
+ private:
+  template <class R, class F>
+  static void Call(Component& c, const std::string& name, F&& f) {
+    if constexpr (std::is_same_v<R, Routine>) {
+      c.StartRoutine(f(), name);
+    } else if constexpr (std::is_void_v<R>) {
+      f();
+    } else {
+      (void)f();
+    }
+  }
+  template <class E>
+  static void Replace(std::vector<E>& list, E item) {
+    for (auto& e : list)
+      if (e.name == item.name) {
+        e = std::move(item);
+        return;
+      }
+    list.push_back(std::move(item));
+  }
+  TypeInfo& info_;
+};
+
+template <class T>
+bool DeclareType(void (*fn)(TypeBuilder<T>&)) {
+  return Registry::Declare(typeid(T), [] { return Registry::MakeBare<T>(); }, [fn](TypeInfo& info) {
+    TypeBuilder<T> b(info);
+    fn(b);
+  });
+}
+
+}  // namespace eng
+
+#define GL_CAT_(a, b) a##b
+#define GL_CAT(a, b) GL_CAT_(a, b)
+#define GL_REFLECT(Type)                                                                               \
+  static void GL_CAT(gl_reflect_, __LINE__)(::eng::TypeBuilder<Type> & r);                             \
+  [[maybe_unused]] static const bool GL_CAT(gl_declared_, __LINE__) =                                  \
+      ::eng::DeclareType<Type>(&GL_CAT(gl_reflect_, __LINE__));                                        \
+  static void GL_CAT(gl_reflect_, __LINE__)([[maybe_unused]] ::eng::TypeBuilder<Type> & r)

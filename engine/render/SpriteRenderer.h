@@ -1,0 +1,45 @@
+// Draws one sprite at its object's transform. Sprites are resource paths of art files
+// ("art/player/idle_0" finds assets/art/player/idle_0.svg or .png).
+#pragma once
+
+#include <string>
+
+#include "engine/core/Math.h"
+#include "engine/render/Renderer.h"
+
+namespace eng {
+
+class SpriteRenderer : public Renderer {
+ public:
+  const std::string& Sprite() const { return sprite_; }
+  void SetSprite(std::string path) { sprite_ = std::move(path); }
+  Color GetColor() const { return color_; }
+  void SetColor(Color c) { color_ = c; }
+  float Alpha() const { return color_.a; }
+  void SetAlpha(float a) { color_.a = a; }
+  bool FlipX() const { return flipX_; }
+  void SetFlipX(bool on) { flipX_ = on; }
+  bool FlipY() const { return flipY_; }
+  void SetFlipY(bool on) { flipY_ = on; }
+  // Size of the sprite in world units before the transform's scale (from the art's own
+  // size and the pixels-per-unit of the art, or as configured).
+  Vec2 Size() const;
+  void SetSize(Vec2 worldUnits) { size_ = worldUnits; }
+  // World-space axis-aligned bounds: centre and half extents, from position, scale and size.
+  struct Bounds {
+    Vec2 center, extents;
+    Vec2 Min() const { return center - extents; }
+    Vec2 Max() const { return center + extents; }
+  };
+  Bounds GetBounds() const;
+
+  // Configured fields (scene data): "Sprite", "Color", "FlipX", "FlipY", "Size",
+  // "SortingOrder", "Material" (see Renderer).
+  std::string sprite_;
+  Color color_{};
+  bool flipX_ = false;
+  bool flipY_ = false;
+  Vec2 size_{0, 0};  // 0: from the art
+};
+
+}  // namespace eng
