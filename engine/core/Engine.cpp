@@ -49,6 +49,8 @@ Engine::Engine(Config config) : config_(std::move(config)) {
 
 Engine::~Engine() {
   Shutdown();
+  systems_.clear();
+  owned_.clear();
   scenes_.reset();
   world_.reset();
   tweens_.reset();

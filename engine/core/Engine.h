@@ -81,6 +81,28 @@ class Engine {
 
   void AddSystem(EngineSystem* system);
   void RemoveSystem(EngineSystem* system);
+  // The engine's own instance of a system type, made (and hooked in) on first use; it
+  // lives as long as the engine. Modules reach theirs this way: System<PhysicsWorld>().
+  template <class S>
+  S& System() {
+    for (auto& s : owned_)
+      if (auto* p = dynamic_cast<S*>(s.get())) return *p;
+    auto made = std::make_unique<S>();
+    S& ref = *made;
+    owned_.push_back(std::move(made));
+    AddSystem(&ref);
+    return ref;
+  }
+  template <class S>
+  S* FindSystem() {
+    for (auto& s : owned_)
+      if (auto* p = dynamic_cast<S*>(s.get())) return p;
+    return nullptr;
+  }
+
+  void NotifySceneUnloaded() {
+    for (EngineSystem* s : systems_) s->SceneUnloaded();
+  }
 
   World& GetWorld() { return *world_; }
   SceneManager& Scenes() { return *scenes_; }
@@ -100,6 +122,7 @@ class Engine {
   std::unique_ptr<World> world_;
   std::unique_ptr<SceneManager> scenes_;
   std::vector<EngineSystem*> systems_;
+  std::vector<std::unique_ptr<EngineSystem>> owned_;
   double accumulator_ = 0;
   double startWall_ = 0;
   bool quitRequested_ = false;

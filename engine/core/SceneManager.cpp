@@ -97,6 +97,7 @@ bool SceneManager::SwitchTo(std::string_view name, const json& doc, std::string_
   World& world = engine.GetWorld();
   const int oldId = activeId_;
   world.DestroyScene(oldId);
+  engine.NotifySceneUnloaded();
   activeId_ = nextId_++;
   world.SetActiveSceneId(activeId_);
   active_ = std::string(name);

@@ -28,6 +28,15 @@ class Material {
   std::map<std::string, Vec3> vectors;
 };
 
+// Anything whose picture an animation clip can set: world sprites and UI images.
+class SpriteTarget {
+ public:
+  virtual ~SpriteTarget() = default;
+  virtual void SetSpriteFrame(const std::string& spritePath) = 0;
+  virtual float FrameAlpha() const = 0;
+  virtual void SetFrameAlpha(float alpha) = 0;
+};
+
 class Renderer : public Component {
  public:
   int SortingOrder() const { return sortingOrder_; }

@@ -9,8 +9,11 @@
 
 namespace eng {
 
-class SpriteRenderer : public Renderer {
+class SpriteRenderer : public Renderer, public SpriteTarget {
  public:
+  void SetSpriteFrame(const std::string& path) override { sprite_ = path; }
+  float FrameAlpha() const override { return color_.a; }
+  void SetFrameAlpha(float a) override { color_.a = a; }
   const std::string& Sprite() const { return sprite_; }
   void SetSprite(std::string path) { sprite_ = std::move(path); }
   Color GetColor() const { return color_; }
