@@ -26,6 +26,8 @@ double WallSeconds() {
 Engine::Engine(Config config) : config_(std::move(config)) {
   assert(!g_current && "one engine at a time");
   g_current = this;
+  static std::uint64_t instances = 0;
+  instanceId_ = ++instances;
   startWall_ = WallSeconds();
   Log::SetEcho(config_.echoLog);
   if (config_.generatedAssetsDir.empty()) {

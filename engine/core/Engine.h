@@ -76,6 +76,10 @@ class Engine {
   void Frame(float frameSeconds);
   // Calls OnApplicationQuit everywhere, then destroys every object.
   void Shutdown();
+  // True from the start of Shutdown: nothing new should be created then.
+  bool ShuttingDown() const { return shutDown_; }
+  // Distinguishes engines made one after another in one process (tests).
+  std::uint64_t InstanceId() const { return instanceId_; }
   void RequestQuit() { quitRequested_ = true; }
   bool QuitRequested() const { return quitRequested_; }
 
@@ -127,6 +131,7 @@ class Engine {
   double startWall_ = 0;
   bool quitRequested_ = false;
   bool shutDown_ = false;
+  std::uint64_t instanceId_ = 0;
 };
 
 }  // namespace eng
