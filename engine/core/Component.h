@@ -2,6 +2,7 @@
 // order documented in docs/engine.md; a component overrides only the ones it needs.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -25,6 +26,11 @@ class Component : public Object {
  public:
   Component() = default;
   ~Component() override;
+
+  // Components come from size-class pools so that the ones updated together sit together
+  // in memory (plain new/delete under the sanitizers, which must see every allocation).
+  static void* operator new(std::size_t size);
+  static void operator delete(void* p, std::size_t size) noexcept;
 
   GameObject& gameObject() const { return *owner_; }
   Transform& transform() const;
@@ -82,6 +88,7 @@ class Component : public Object {
   bool started_ = false;
   bool enabledCalled_ = false;  // OnEnable delivered and not yet matched by OnDisable
   bool destroyQueued_ = false;
+  bool ticking_ = false;  // started, enabled and shown: gets the per-frame calls
 };
 
 }  // namespace eng

@@ -97,6 +97,7 @@ void Engine::Frame(float frameSeconds) {
 
   for (EngineSystem* s : systems_) s->PollInput();
   Input::BeginFrame();
+  for (EngineSystem* s : systems_) s->RouteInput();
   world_->RunUpdates();
 
   tweens_->Advance(time_.delta, unscaled);

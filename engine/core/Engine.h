@@ -28,6 +28,9 @@ class EngineSystem {
   virtual void FixedStep(float /*dt*/) {}
   // Before Update: read the platform's input.
   virtual void PollInput() {}
+  // After the frame's input is in place (Input::BeginFrame), before Update: hand it to
+  // whatever routes it (the UI delivers presses and clicks here).
+  virtual void RouteInput() {}
   // After routines resume, before LateUpdate (animation controllers advance here).
   virtual void Animate(float /*dt*/, float /*unscaledDt*/) {}
   // After LateUpdate.

@@ -80,6 +80,7 @@ void World::Deactivate(Component& c) {
 }
 
 void World::OnEnabledChanged(Component& c) {
+  RefreshTicking(c);
   if (!c.owner_->activeInHierarchy_) return;
   if (c.enabled_) {
     Activate(c);
@@ -92,6 +93,7 @@ void World::SetHierarchyActive(GameObject& obj, bool parentActive) {
   const bool now = obj.activeSelf_ && parentActive;
   if (now != obj.activeInHierarchy_) {
     obj.activeInHierarchy_ = now;
+    for (auto& c : obj.components_) RefreshTicking(*c);
     if (now) {
       for (size_t i = 0; i < obj.components_.size() && obj.activeInHierarchy_; ++i) Activate(*obj.components_[i]);
     } else {
@@ -266,6 +268,7 @@ void World::RunStarts() {
     Component* c = pendingStart_[i];
     if (c->started_ || !c->enabled_ || !c->owner_->activeInHierarchy_ || c->destroyQueued_) continue;
     c->started_ = true;
+    RefreshTicking(*c);
     c->Start();
   }
   std::erase_if(pendingStart_, [](Component* c) { return c->started_; });
@@ -274,21 +277,21 @@ void World::RunStarts() {
 void World::RunFixedUpdates() {
   for (size_t i = 0; i < fixedUpdaters_.size(); ++i) {
     Component* c = fixedUpdaters_[i];
-    if (c->started_ && c->enabled_ && c->owner_->activeInHierarchy_) c->FixedUpdate();
+    if (c->ticking_) c->FixedUpdate();
   }
 }
 
 void World::RunUpdates() {
   for (size_t i = 0; i < updaters_.size(); ++i) {
     Component* c = updaters_[i];
-    if (c->started_ && c->enabled_ && c->owner_->activeInHierarchy_) c->Update();
+    if (c->ticking_) c->Update();
   }
 }
 
 void World::RunLateUpdates() {
   for (size_t i = 0; i < lateUpdaters_.size(); ++i) {
     Component* c = lateUpdaters_[i];
-    if (c->started_ && c->enabled_ && c->owner_->activeInHierarchy_) c->LateUpdate();
+    if (c->ticking_) c->LateUpdate();
   }
 }
 

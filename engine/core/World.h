@@ -80,6 +80,9 @@ class World {
   void OnParentChanged(GameObject& obj);
 
  private:
+  static void RefreshTicking(Component& c) {
+    c.ticking_ = c.started_ && c.enabled_ && c.owner_->activeInHierarchy_;
+  }
   void Activate(Component& c);
   void Deactivate(Component& c);
   void SetHierarchyActive(GameObject& obj, bool parentActive);
