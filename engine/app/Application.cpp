@@ -1,39 +1,351 @@
 #include "engine/app/Application.h"
 
-#include <cstdio>
-#include <string>
+#include <SDL.h>
 
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "engine/app/CommandLine.h"
+#include "engine/app/FrameStats.h"
 #include "engine/app/Harness.h"
+#include "engine/app/InputScript.h"
+#include "engine/app/SdlInput.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/Resources.h"
 #include "engine/core/SceneManager.h"
+#include "engine/render/Letterbox.h"
+#include "engine/render/RenderSystem.h"
 
 namespace eng {
+namespace fs = std::filesystem;
 
-int RunApplication(int argc, char** argv) {
-  std::string scene = "Intro";
-  int frames = 600;
-  for (int i = 1; i < argc; ++i) {
-    std::string a = argv[i];
-    if (a == "--scene" && i + 1 < argc) {
-      scene = argv[++i];
-    } else if (a == "--frames" && i + 1 < argc) {
-      frames = std::stoi(argv[++i]);
-    } else if (a == "--headless") {
-    } else if (a == "--version") {
-      std::printf("goldleaf %s\n", GOLDLEAF_VERSION);
-      return 0;
-    } else {
-      std::fprintf(stderr, "goldleaf: unknown option %s\n", a.c_str());
-      return 2;
+namespace {
+
+constexpr float kHeadlessFrame = 1.0f / 60.0f;
+
+double Now() {
+  using namespace std::chrono;
+  return duration<double>(steady_clock::now().time_since_epoch()).count();
+}
+
+// Assets beside the executable when installed that way, else the source tree's.
+void ChooseAssets(Engine::Config& config) {
+  if (char* base = SDL_GetBasePath()) {
+    const fs::path beside = fs::path(base) / "assets";
+    SDL_free(base);
+    std::error_code ec;
+    if (fs::is_directory(beside / "scenes", ec)) {
+      config.assetsDir = beside;
+      config.generatedAssetsDir = fs::path(beside.string() + "-generated");
+      if (!fs::is_directory(config.generatedAssetsDir, ec)) config.generatedAssetsDir = beside;
+      return;
     }
   }
-  Harness::Options o;
-  o.echoLog = true;
-  Harness h(o);
-  if (!h.LoadScene(scene)) return 1;
-  h.StepFrames(frames);
-  return 0;
+  config.assetsDir = Harness::DefaultAssets();
+  config.generatedAssetsDir = Harness::DefaultGeneratedAssets();
+}
+
+bool ChooseDataDir(const AppOptions& o, fs::path& out) {
+  if (!o.dataDir.empty()) {
+    out = o.dataDir;
+    return true;
+  }
+  char* pref = SDL_GetPrefPath("Brindle", "Goldleaf");
+  if (!pref) {
+    std::fprintf(stderr, "goldleaf: no data folder: %s (use --data-dir)\n", SDL_GetError());
+    return false;
+  }
+  out = pref;
+  SDL_free(pref);
+  return true;
+}
+
+const char* OrientationHint(const std::string& orientation) {
+  if (orientation == "Portrait") return "Portrait";
+  if (orientation == "PortraitUpsideDown") return "PortraitUpsideDown";
+  if (orientation == "LandscapeLeft") return "LandscapeLeft";
+  if (orientation == "LandscapeRight") return "LandscapeRight";
+  if (orientation == "AutoRotation") return "LandscapeLeft LandscapeRight Portrait PortraitUpsideDown";
+  return "LandscapeLeft LandscapeRight";
+}
+
+// Background and foreground: sound holds still and nothing is drawn or stepped meanwhile.
+void SetAudioPaused(Engine& engine, bool paused) {
+  if (AudioSystem* audio = engine.FindSystem<AudioSystem>()) paused ? audio->Pause() : audio->UnPause();
+}
+
+// What both kinds of run share: the engine, its platform facts and the first scene.
+class Session {
+ public:
+  Session(const AppOptions& o, const fs::path& dataDir, bool headless) : options_(o) {
+    Engine::Config config;
+    ChooseAssets(config);
+    config.dataDir = dataDir;
+    config.seed = o.seed;
+    config.headless = headless;
+    config.echoLog = true;
+    engine_ = std::make_unique<Engine>(config);
+    Platform& p = engine_->GetPlatform();
+    p.version = GOLDLEAF_VERSION;
+    p.packageId = GOLDLEAF_PACKAGE_ID;
+    p.screenSize = kCanvasSize;
+    render_ = &engine_->System<RenderSystem>();
+    render_->UseFontMetrics();
+    script_ = &engine_->System<InputScriptPlayer>();
+  }
+  ~Session() {
+    engine_->Shutdown();
+    render_->DetachTarget();
+    engine_.reset();
+  }
+  Session(const Session&) = delete;
+  Session& operator=(const Session&) = delete;
+
+  Engine& engine() { return *engine_; }
+  RenderSystem& render() { return *render_; }
+  InputScriptPlayer& script() { return *script_; }
+  FrameStats& stats() { return stats_; }
+  const AppOptions& options() const { return options_; }
+  bool screenshotFailed = false;
+
+  // Relative capture paths from game code land in the data folder.
+  fs::path CapturePath(const fs::path& file) const {
+    return file.is_absolute() ? file : engine_->GetPlatform().dataDir / file;
+  }
+  void RequestScreenshot() {
+    const fs::path file = options_.screenshot;
+    if (!render_->RequestCapture(file, [this](bool ok) { screenshotFailed = screenshotFailed || !ok; }))
+      screenshotFailed = true;
+    screenshotAsked_ = true;
+  }
+  bool ScreenshotAsked() const { return screenshotAsked_; }
+
+ private:
+  AppOptions options_;
+  std::unique_ptr<Engine> engine_;
+  RenderSystem* render_ = nullptr;
+  InputScriptPlayer* script_ = nullptr;
+  FrameStats stats_;
+  bool screenshotAsked_ = false;
+};
+
+int Finish(Session& s) {
+  int status = 0;
+  if (!s.options().screenshot.empty() && (!s.ScreenshotAsked() || s.screenshotFailed)) {
+    if (!s.ScreenshotAsked()) std::fprintf(stderr, "goldleaf: the run ended before the screenshot\n");
+    status = 1;
+  }
+  if (s.options().stats) std::printf("%s\n", s.stats().Report().c_str());
+  return status;
+}
+
+int RunHeadless(const AppOptions& o, const fs::path& dataDir, std::vector<InputAction> script) {
+  // No window and no sound device, whatever the environment asks for.
+  SDL_setenv("SDL_VIDEODRIVER", "dummy", 1);
+  SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
+  Session s(o, dataDir, true);
+  Engine& engine = s.engine();
+  RenderSystem& render = s.render();
+  render.SetDrawEveryFrame(false);
+  engine.GetPlatform().captureScreen = [&s, &render](const fs::path& file) {
+    if (!render.HasTarget() && !render.AttachOffscreen(static_cast<int>(kCanvasSize.x), static_cast<int>(kCanvasSize.y)))
+      return false;
+    return render.RequestCapture(s.CapturePath(file));
+  };
+  if (!o.screenshot.empty() &&
+      !render.AttachOffscreen(static_cast<int>(kCanvasSize.x), static_cast<int>(kCanvasSize.y)))
+    return 1;
+  s.script().Load(std::move(script));
+  if (!engine.Scenes().LoadNow(o.scene)) return 1;
+
+  const long frames = HeadlessFrames(o);
+  const long shot = o.screenshot.empty() ? 0 : ScreenshotFrame(o);
+  for (long f = 1; f <= frames && !engine.QuitRequested(); ++f) {
+    if (f == shot) s.RequestScreenshot();
+    const double start = Now();
+    engine.Frame(kHeadlessFrame);
+    s.stats().Add(Now() - start);
+  }
+  return Finish(s);
+}
+
+class Window {
+ public:
+  bool Open(bool fullscreen) {
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+      std::fprintf(stderr, "goldleaf: cannot start the video: %s\n", SDL_GetError());
+      return false;
+    }
+    videoUp_ = true;
+    if (SDL_InitSubSystem(SDL_INIT_HAPTIC) == 0 && SDL_NumHaptics() > 0) {
+      haptic_ = SDL_HapticOpen(0);
+      if (haptic_ && SDL_HapticRumbleInit(haptic_) != 0) {
+        SDL_HapticClose(haptic_);
+        haptic_ = nullptr;
+      }
+    }
+    const Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | (fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    window_ = SDL_CreateWindow("Goldleaf", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                               static_cast<int>(kCanvasSize.x), static_cast<int>(kCanvasSize.y), flags);
+    if (!window_) {
+      std::fprintf(stderr, "goldleaf: cannot open a window: %s\n", SDL_GetError());
+      return false;
+    }
+    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    if (!renderer_) {
+      std::fprintf(stderr, "goldleaf: cannot draw into the window: %s\n", SDL_GetError());
+      return false;
+    }
+    SDL_RendererInfo info;
+    vsync_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC);
+    SDL_DisableScreenSaver();
+    return true;
+  }
+  ~Window() {
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (window_) SDL_DestroyWindow(window_);
+    if (haptic_) SDL_HapticClose(haptic_);
+    if (videoUp_) SDL_Quit();
+  }
+  SDL_Renderer* renderer() const { return renderer_; }
+  bool vsync() const { return vsync_; }
+  Vec2 Size() const {
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window_, &w, &h);
+    return {static_cast<float>(w), static_cast<float>(h)};
+  }
+  void Vibrate() const {
+    if (haptic_) SDL_HapticRumblePlay(haptic_, 0.8f, 400);
+  }
+
+ private:
+  SDL_Window* window_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  SDL_Haptic* haptic_ = nullptr;
+  bool videoUp_ = false;
+  bool vsync_ = false;
+};
+
+int RunWindowed(const AppOptions& o, const fs::path& dataDir, std::vector<InputAction> script) {
+  SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
+  SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
+  SDL_SetHint(SDL_HINT_ORIENTATIONS, OrientationHint("Landscape"));
+  Window window;
+  if (!window.Open(o.fullscreen)) return 1;
+  Session s(o, dataDir, false);
+  Engine& engine = s.engine();
+  RenderSystem& render = s.render();
+  render.AttachRenderer(window.renderer());
+  Platform& platform = engine.GetPlatform();
+  platform.screenSize = render.OutputSize();
+  platform.neverSleep = true;
+  platform.vibrate = [&window] { window.Vibrate(); };
+  platform.captureScreen = [&s, &render](const fs::path& file) { return render.RequestCapture(s.CapturePath(file)); };
+  std::string orientation = platform.orientation;
+  SDL_SetHint(SDL_HINT_ORIENTATIONS, OrientationHint(orientation));
+  s.script().Load(std::move(script));
+  if (!engine.Scenes().LoadNow(o.scene)) return 1;
+
+  SdlInput input;
+  const long shot = o.screenshot.empty() ? 0 : ScreenshotFrame(o);
+  bool running = true, background = false;
+  double last = Now();
+  long frame = 0;
+  auto handle = [&](const SDL_Event& e) {
+    switch (input.Handle(e, window.Size())) {
+      case AppSignal::Quit: running = false; break;
+      case AppSignal::Background:
+        if (!background) SetAudioPaused(engine, true);
+        background = true;
+        break;
+      case AppSignal::Foreground:
+        if (background) SetAudioPaused(engine, false);
+        background = false;
+        break;
+      case AppSignal::TexturesLost: render.DropTextures(); break;
+      case AppSignal::None: break;
+    }
+  };
+  while (running && !engine.QuitRequested()) {
+    SDL_Event e;
+    if (background) {
+      // Asleep until the system brings the game back; the time away is not game time.
+      if (SDL_WaitEventTimeout(&e, 250)) handle(e);
+      last = Now();
+      continue;
+    }
+    const double start = Now();
+    while (SDL_PollEvent(&e)) handle(e);
+    if (!running || background) continue;
+    if (platform.orientation != orientation) {
+      orientation = platform.orientation;
+      SDL_SetHint(SDL_HINT_ORIENTATIONS, OrientationHint(orientation));
+    }
+    ++frame;
+    if (frame == shot) s.RequestScreenshot();
+    engine.Frame(static_cast<float>(frame == 1 ? kHeadlessFrame : start - last));
+    s.stats().Add(Now() - start);
+    last = start;
+    SDL_RenderPresent(window.renderer());
+    // Pace to the target frame rate; with vsync the present has usually waited already.
+    const double period = 1.0 / std::max(1, platform.targetFrameRate);
+    const double left = period - (Now() - start);
+    if (left > 0.0015) std::this_thread::sleep_for(std::chrono::duration<double>(left - 0.001));
+    while (!window.vsync() && Now() - start < period) std::this_thread::yield();
+  }
+  if (!o.screenshot.empty() && !s.ScreenshotAsked()) {
+    // Without --at the picture is of the state the game ended in.
+    s.RequestScreenshot();
+    render.RenderFrame();
+    render.Draw();
+  }
+  return Finish(s);
+}
+
+}  // namespace
+
+int RunApplication(int argc, char** argv) {
+  std::vector<std::string> args(argv + 1, argv + argc);
+  const CommandLine cl = ParseCommandLine(args);
+  if (!cl.Ok()) {
+    std::fprintf(stderr, "goldleaf: %s\n%s", cl.error.c_str(), UsageText().c_str());
+    return 2;
+  }
+  const AppOptions& o = cl.options;
+  if (o.help) {
+    std::printf("%s", UsageText().c_str());
+    return 0;
+  }
+  if (o.version) {
+    std::printf("goldleaf %s (%s)\n", GOLDLEAF_VERSION, GOLDLEAF_PACKAGE_ID);
+    return 0;
+  }
+  std::vector<InputAction> script;
+  if (!o.inputFile.empty()) {
+    auto text = Resources::ReadFile(o.inputFile);
+    if (!text) {
+      std::fprintf(stderr, "goldleaf: --input: cannot read \"%s\"\n%s", o.inputFile.string().c_str(),
+                   UsageText().c_str());
+      return 2;
+    }
+    InputScript parsed = ParseInputScript(*text, o.inputFile.string());
+    if (!parsed.Ok()) {
+      std::fprintf(stderr, "goldleaf: %s\n%s", parsed.error.c_str(), UsageText().c_str());
+      return 2;
+    }
+    script = std::move(parsed.actions);
+  }
+  fs::path dataDir;
+  if (!ChooseDataDir(o, dataDir)) return 1;
+  return o.headless ? RunHeadless(o, dataDir, std::move(script)) : RunWindowed(o, dataDir, std::move(script));
 }
 
 }  // namespace eng

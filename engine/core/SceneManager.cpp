@@ -5,6 +5,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
+#include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/reflect/SceneBuilder.h"
 
@@ -42,14 +43,7 @@ void SceneManager::Load(std::string_view name) {
 std::shared_ptr<AsyncLoad> SceneManager::LoadAsync(std::string_view name) {
   auto op = std::make_shared<AsyncLoad>();
   op->scene = std::string(name);
-  if (async_ && !async_->done) {
-    // The newer request replaces the one in flight, which then reports done.
-    async_->done = true;
-    async_->failed = true;
-  }
-  async_ = op;
-  // Reading and building is quick; the switch lands at the start of the next frame.
-  asyncFramesLeft_ = 1;
+  async_.push_back({op, Time::UnscaledNow() + AsyncLoadSeconds});
   return op;
 }
 
@@ -59,8 +53,10 @@ void SceneManager::ProcessPending() {
     const std::string name = std::move(pending_);
     LoadNow(name);
   }
-  if (async_ && !async_->done && --asyncFramesLeft_ <= 0) {
-    auto op = async_;
+  // Loads land in the order they were started, each once its load time has passed.
+  while (!async_.empty() && Time::UnscaledNow() + 1e-6 >= async_.front().readyAt) {
+    auto op = async_.front().op;
+    async_.erase(async_.begin());
     const bool ok = LoadNow(op->scene);
     op->done = true;
     op->failed = !ok;
@@ -76,6 +72,11 @@ bool SceneManager::LoadNow(std::string_view name) {
 
 bool SceneManager::LoadFromJson(std::string_view name, const json& doc, std::string_view file) {
   return SwitchTo(name, doc, file);
+}
+
+const json& SceneManager::ActiveSettings() const {
+  static const json kNone = json::object();
+  return settings_ ? *settings_ : kNone;
 }
 
 bool SceneManager::SwitchTo(std::string_view name, const json& doc, std::string_view file) {
@@ -101,7 +102,8 @@ bool SceneManager::SwitchTo(std::string_view name, const json& doc, std::string_
   activeId_ = nextId_++;
   world.SetActiveSceneId(activeId_);
   active_ = std::string(name);
-  if (onSceneSettings) onSceneSettings(doc.contains("settings") ? doc["settings"] : json::object());
+  settings_ = std::make_shared<const json>(doc.contains("settings") ? doc["settings"] : json::object());
+  if (onSceneSettings) onSceneSettings(*settings_);
   world.Adopt(builder.TakeObjects(), activeId_);
   if (onLoaded) onLoaded(active_);
   return true;

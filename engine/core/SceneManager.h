@@ -8,6 +8,7 @@
 #include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace eng {
 
@@ -21,8 +22,11 @@ class SceneManager {
  public:
   // Queues a switch to the named scene at the start of the next frame.
   void Load(std::string_view name);
-  // Starts a background load; the switch happens on the frame it finishes.
+  // Starts a background load; the switch happens on the frame it finishes. A background load
+  // takes at least AsyncLoadSeconds of real time, as loading from storage does, so that a
+  // curtain drawn over the change has time to close.
   std::shared_ptr<AsyncLoad> LoadAsync(std::string_view name);
+  float AsyncLoadSeconds = 0.5f;
   // Builds and switches now (application start, tests). False, with a log line, on error.
   bool LoadNow(std::string_view name);
   // Switches now to a scene given as JSON (tests and tools).
@@ -36,6 +40,9 @@ class SceneManager {
   // Called with the scene's "settings" object (or {}) before its objects wake; media
   // modules read theirs from it (gravity, clear colour).
   std::function<void(const nlohmann::json&)> onSceneSettings;
+  // The active scene's "settings" object ({} before the first scene or when it has none),
+  // for modules made after the scene was loaded.
+  const nlohmann::json& ActiveSettings() const;
 
  private:
   bool SwitchTo(std::string_view name, const nlohmann::json& doc, std::string_view file);
@@ -44,8 +51,12 @@ class SceneManager {
   int nextId_ = 2;
   std::string pending_;
   bool hasPending_ = false;
-  std::shared_ptr<AsyncLoad> async_;
-  int asyncFramesLeft_ = 0;
+  struct InFlight {
+    std::shared_ptr<AsyncLoad> op;
+    double readyAt;
+  };
+  std::vector<InFlight> async_;  // several may be under way; each switches when it lands
+  std::shared_ptr<const nlohmann::json> settings_;
 };
 
 }  // namespace eng

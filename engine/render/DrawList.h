@@ -31,7 +31,8 @@ struct CanvasText {
   float fontSize = 32;    // canvas units
   Color color{};
   TextAlign align = TextAlign::MiddleCenter;
-  float rotation = 0;
+  float rotation = 0;     // degrees, counter-clockwise on screen, about the rect's centre
+  bool bold = false;
 };
 
 struct CanvasCommand {
@@ -46,6 +47,9 @@ struct CanvasBridge {
   std::function<void(std::vector<CanvasCommand>&)> collect;
   // Size in canvas units of `text` at `fontSize`; a rough estimate until a renderer sets it.
   std::function<Vec2(const std::string& text, float fontSize)> measure;
+  // Size in pixels of a sprite's art (only its aspect is used); empty or {0, 0} when unknown.
+  // Set by the renderer; images that preserve their aspect need it.
+  std::function<Vec2(const std::string& sprite)> spriteSize = {};
   static CanvasBridge& Get();
 };
 

@@ -122,7 +122,10 @@ void StepTween(TweenCore& t, float dt) {
     return;
   }
   t.time += dt;
-  while (t.time >= t.duration) {
+  // Frame times summed in float fall a hair short (60 x 1/60 is 0.9999997): allow for it so
+  // a one-second tween at 60 frames a second ends on frame 60.
+  constexpr float kSlack = 1e-5f;
+  while (t.time + kSlack >= t.duration) {
     if (t.loops >= 0 && t.cycle + 1 >= t.loops) {
       t.time = t.duration;
       t.apply(Curve(t, CycleEnd(t, t.cycle)));

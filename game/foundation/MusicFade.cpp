@@ -1,4 +1,7 @@
 #include "game/foundation/MusicFade.h"
 
-// Wired to the sound manager's fade once that service is in the build.
-void FadeMusicOut() {}
+#include "game/foundation/Sound_Manager.h"
+
+void FadeMusicOut() {
+  if (Sound_Manager* s = Sound_Manager::In()) s->Fade_BGM(0, 1);
+}

@@ -126,13 +126,17 @@ TEST_F(Scenes, ASynchronousLoadSwitchesAtTheStartOfTheNextFrameAndDestroysTheOld
   EXPECT_NE(eng::FindObject("Only In Second"), nullptr);
 }
 
-TEST_F(Scenes, AnAsynchronousLoadReportsDoneOnceItHasSwitched) {
+TEST_F(Scenes, AnAsynchronousLoadTakesItsLoadTimeThenSwitchesAndReportsDone) {
   auto op = scenes().LoadAsync("Second");
   EXPECT_FALSE(op->done);
-  h.StepFrames(1);
+  h.StepSeconds(0.45f);
+  EXPECT_FALSE(op->done);
+  EXPECT_EQ(scenes().ActiveName(), "");
+  h.StepSeconds(0.1f);
   EXPECT_TRUE(op->done);
   EXPECT_FALSE(op->failed);
   EXPECT_EQ(scenes().ActiveName(), "Second");
+  scenes().AsyncLoadSeconds = 0;
   auto bad = scenes().LoadAsync("NoSuchScene");
   h.StepFrames(1);
   EXPECT_TRUE(bad->done);

@@ -160,7 +160,7 @@ TEST(GameManager, LoadSceneSwitchesInTheBackgroundAndTheManagerSurvives) {
   ASSERT_TRUE(Load(h, "Start", "[]"));
   Game_Manager* gm = Game_Manager::In();
   gm->Load_Scene("Second");
-  h.StepFrames(1);
+  h.StepSeconds(0.6f);
   EXPECT_EQ(gm->Get_SceneName(), "Second");
   EXPECT_EQ(Game_Manager::In(), gm);
   h.StepSeconds(1);

@@ -140,6 +140,19 @@ void CheckRoot(const Tag& tag, SvgSize& size, std::vector<std::string>& problems
     problems.push_back("viewBox size differs from width x height, so art pixels would not be canvas pixels");
 }
 
+// nanosvg reads a bare number in a bounding-box gradient as pixels, not as a fraction of
+// the shape, which paints the whole shape in one end colour; percentages work.
+void CheckGradientUnits(const Tag& tag, const std::string& at, std::vector<std::string>& problems) {
+  auto units = tag.attrs.find("gradientUnits");
+  if (units != tag.attrs.end() && units->second == "userSpaceOnUse") return;
+  for (const char* a : {"x1", "y1", "x2", "y2", "cx", "cy", "r", "fx", "fy"}) {
+    auto it = tag.attrs.find(a);
+    if (it != tag.attrs.end() && (it->second.empty() || it->second.back() != '%'))
+      problems.push_back(at + "gradient " + a + "=\"" + it->second +
+                         "\" must be a percentage (or use gradientUnits=\"userSpaceOnUse\")");
+  }
+}
+
 // Ids that url(#...) in `value` points at.
 std::vector<std::string> UrlRefs(const std::string& value) {
   std::vector<std::string> out;
@@ -187,8 +200,10 @@ std::vector<std::string> LintSvg(const std::string& text, SvgSize& size) {
       if (kForbiddenAttrs.count(name)) problems.push_back(at + "attribute " + name + " is not allowed");
       for (const std::string& id : UrlRefs(value)) refs.push_back({tag.line, id});
     }
-    if ((tag.name == "linearGradient" || tag.name == "radialGradient") && tag.attrs.count("id"))
-      gradientIds.insert(tag.attrs.at("id"));
+    if (tag.name == "linearGradient" || tag.name == "radialGradient") {
+      if (tag.attrs.count("id")) gradientIds.insert(tag.attrs.at("id"));
+      CheckGradientUnits(tag, at, problems);
+    }
     if (!tag.selfClosing) open.push_back(tag.name);
   }
   if (!fault.empty()) problems.push_back(fault);

@@ -1,0 +1,138 @@
+#include "engine/app/CommandLine.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+
+namespace eng {
+namespace {
+
+constexpr double kFrameRate = 60.0;
+
+bool ParseSeconds(const std::string& text, double& out) {
+  if (text.empty()) return false;
+  char* end = nullptr;
+  errno = 0;
+  const double v = std::strtod(text.c_str(), &end);
+  if (errno != 0 || *end != '\0' || !std::isfinite(v) || v < 0) return false;
+  out = v;
+  return true;
+}
+
+bool ParseWhole(const std::string& text, long long min, long long max, long long& out) {
+  if (text.empty() || text[0] == '-' || text[0] == '+') return false;
+  char* end = nullptr;
+  errno = 0;
+  const long long v = std::strtoll(text.c_str(), &end, 10);
+  if (errno != 0 || *end != '\0' || v < min || v > max) return false;
+  out = v;
+  return true;
+}
+
+}  // namespace
+
+long HeadlessFrames(const AppOptions& o) {
+  if (o.frames) return *o.frames;
+  if (o.seconds) return std::max(1L, static_cast<long>(std::ceil(*o.seconds * kFrameRate - 1e-6)));
+  if (o.at) return ScreenshotFrame(o);
+  return 600;
+}
+
+long ScreenshotFrame(const AppOptions& o) {
+  if (!o.at) return o.headless ? HeadlessFrames(o) : 0;
+  return std::max(1L, static_cast<long>(std::ceil(*o.at * kFrameRate - 1e-6)));
+}
+
+CommandLine ParseCommandLine(const std::vector<std::string>& args) {
+  CommandLine out;
+  AppOptions& o = out.options;
+  auto fail = [&out](std::string message) {
+    out.error = std::move(message);
+    return out;
+  };
+  for (size_t i = 0; i < args.size(); ++i) {
+    std::string name = args[i];
+    std::optional<std::string> inlineValue;
+    if (const size_t eq = name.find('='); name.rfind("--", 0) == 0 && eq != std::string::npos) {
+      inlineValue = name.substr(eq + 1);
+      name = name.substr(0, eq);
+    }
+    const bool takesValue = name == "--scene" || name == "--data-dir" || name == "--seconds" ||
+                            name == "--frames" || name == "--input" || name == "--screenshot" ||
+                            name == "--at" || name == "--seed";
+    const bool isSwitch = name == "--headless" || name == "--fullscreen" || name == "--stats" ||
+                          name == "--help" || name == "-h" || name == "--version";
+    if (!takesValue && !isSwitch) {
+      return fail(name.rfind('-', 0) == 0 ? "unknown option " + name : "unexpected argument \"" + name + "\"");
+    }
+    if (isSwitch) {
+      if (inlineValue) return fail(name + " takes no value");
+      if (name == "--headless") o.headless = true;
+      if (name == "--fullscreen") o.fullscreen = true;
+      if (name == "--stats") o.stats = true;
+      if (name == "--help" || name == "-h") o.help = true;
+      if (name == "--version") o.version = true;
+      continue;
+    }
+    std::string value;
+    if (inlineValue) {
+      value = *inlineValue;
+    } else if (i + 1 < args.size()) {
+      value = args[++i];
+    } else {
+      return fail(name + " needs a value");
+    }
+    if (value.empty()) return fail(name + " needs a value");
+    if (name == "--scene") {
+      o.scene = value;
+    } else if (name == "--data-dir") {
+      o.dataDir = value;
+    } else if (name == "--input") {
+      o.inputFile = value;
+    } else if (name == "--screenshot") {
+      o.screenshot = value;
+    } else if (name == "--seconds" || name == "--at") {
+      double s = 0;
+      if (!ParseSeconds(value, s)) return fail(name + ": expected seconds (a number of 0 or more), got \"" + value + "\"");
+      if (name == "--seconds" && s <= 0) return fail("--seconds: expected more than 0, got \"" + value + "\"");
+      (name == "--seconds" ? o.seconds : o.at) = s;
+    } else if (name == "--frames") {
+      long long n = 0;
+      if (!ParseWhole(value, 1, 100000000, n)) return fail("--frames: expected a whole number of 1 or more, got \"" + value + "\"");
+      o.frames = static_cast<long>(n);
+    } else if (name == "--seed") {
+      long long n = 0;
+      if (!ParseWhole(value, 0, 4294967295LL, n)) return fail("--seed: expected a whole number from 0 to 4294967295, got \"" + value + "\"");
+      o.seed = static_cast<std::uint32_t>(n);
+    }
+  }
+  if (o.help || o.version) return out;
+  if (!o.headless && (o.seconds || o.frames))
+    return fail(std::string(o.seconds ? "--seconds" : "--frames") + " needs --headless");
+  if (o.seconds && o.frames) return fail("give --seconds or --frames, not both");
+  if (o.at && o.screenshot.empty()) return fail("--at needs --screenshot");
+  if (o.headless && o.fullscreen) return fail("--fullscreen needs a window, not --headless");
+  if (o.headless && o.at && ScreenshotFrame(o) > HeadlessFrames(o))
+    return fail("--at is after the end of the run (" + std::to_string(HeadlessFrames(o)) + " frames of 1/60 s)");
+  return out;
+}
+
+std::string UsageText() {
+  return "usage: goldleaf [options]\n"
+         "  --scene NAME        start in scene NAME (default \"Intro\")\n"
+         "  --data-dir DIR      keep the save file and the log in DIR\n"
+         "  --headless          run without a window or sound, 1/60 s per frame\n"
+         "  --seconds S         with --headless: stop after S seconds\n"
+         "  --frames N          with --headless: stop after N frames\n"
+         "  --input FILE        play the timed actions of FILE (docs/input-format.md)\n"
+         "  --screenshot FILE   write the frame shown at --at as a PNG\n"
+         "  --at S              seconds after the start for --screenshot\n"
+         "                      (default: the last frame)\n"
+         "  --seed N            seed of the game's random numbers (default 12345)\n"
+         "  --fullscreen        fill the screen\n"
+         "  --stats             print frame-time statistics at the end\n"
+         "  --help              print this help\n"
+         "  --version           print the version\n";
+}
+
+}  // namespace eng

@@ -1,0 +1,46 @@
+// The goldleaf command line (docs/cli.md): options, their checks and the usage text.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace eng {
+
+struct AppOptions {
+  std::string scene = "Intro";
+  std::filesystem::path dataDir;       // empty: the platform's per-user folder
+  bool headless = false;
+  std::optional<double> seconds;       // headless run length
+  std::optional<long> frames;          // headless run length in frames of 1/60 s
+  std::filesystem::path inputFile;     // timed actions (docs/input-format.md); empty: none
+  std::filesystem::path screenshot;    // PNG to write; empty: none
+  std::optional<double> at;            // seconds after the start; unset: the last frame
+  std::uint32_t seed = 12345;
+  bool fullscreen = false;
+  bool stats = false;
+  bool help = false;
+  bool version = false;
+};
+
+// Frames of a headless run: --frames, else --seconds at 60 frames per second, else the
+// frame of --at, else 600 (ten seconds).
+long HeadlessFrames(const AppOptions& o);
+// The frame (counted from 1) whose drawing --at captures: the first that ends at or after
+// it; the last frame without --at.
+long ScreenshotFrame(const AppOptions& o);
+
+struct CommandLine {
+  AppOptions options;
+  std::string error;  // empty when the command line is good
+  bool Ok() const { return error.empty(); }
+};
+
+// Parses the arguments after the program name. "--name value" and "--name=value" both work.
+CommandLine ParseCommandLine(const std::vector<std::string>& args);
+
+std::string UsageText();
+
+}  // namespace eng

@@ -1,0 +1,209 @@
+// SDL_mixer on the default device. Every voice gets a mixer channel of its own, chosen by
+// us rather than by Mix_PlayChannel(-1, ...), so that a channel is never handed to another
+// voice while the one that had it may still be sounding its last buffer.
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/audio/AudioBackend.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/core/Log.h"
+#include "engine/core/Resources.h"
+
+namespace eng {
+namespace {
+
+constexpr int kMaxChannels = 1024;
+
+class MixerBackend final : public AudioBackend {
+ public:
+  MixerBackend(int channels, bool ownsSubsystem) : ownsSubsystem_(ownsSubsystem) {
+    Uint16 format = AUDIO_S16SYS;
+    int deviceChannels = 2;
+    Mix_QuerySpec(&rate_, &format, &deviceChannels);
+    frameBytes_ = static_cast<size_t>(SDL_AUDIO_BITSIZE(format) / 8) * static_cast<size_t>(deviceChannels);
+    Grow(channels);
+  }
+
+  ~MixerBackend() override {
+    Mix_HaltChannel(-1);
+    for (Channel& c : channels_) FreePart(c);
+    for (auto& [clip, chunk] : chunks_) Mix_FreeChunk(chunk);
+    Mix_CloseAudio();
+    Mix_Quit();
+    if (ownsSubsystem_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  }
+
+  AudioBackendKind Kind() const override { return AudioBackendKind::Device; }
+
+  bool Prepare(const AudioClip& clip, std::optional<std::string_view> bytes) override {
+    if (chunks_.count(&clip)) return true;
+    std::optional<std::string> read;
+    if (!bytes) {
+      read = Resources::ReadFile(clip.File());
+      if (!read) return false;
+      bytes = *read;
+    }
+    Mix_Chunk* chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size())), 1);
+    if (!chunk) {
+      Log::Error("Audio: cannot decode " + clip.File().generic_string() + ": " + Mix_GetError());
+      return false;
+    }
+    chunks_[&clip] = chunk;
+    return true;
+  }
+
+  void Start(std::uint64_t voice, const AudioClip& clip, double position, bool loop, float volume) override {
+    auto found = chunks_.find(&clip);
+    if (found == chunks_.end()) return;
+    int ch = ChannelOf(voice);
+    if (ch >= 0) {
+      Mix_HaltChannel(ch);
+      FreePart(channels_[static_cast<size_t>(ch)]);
+    } else {
+      ch = FreeChannel();
+      if (ch < 0) return;  // a thousand voices at once: this one stays silent
+    }
+    Channel& c = channels_[static_cast<size_t>(ch)];
+    c.voice = voice;
+    c.draining = false;
+    Mix_Chunk* chunk = found->second;
+    const size_t total = chunk->alen;
+    size_t offset = static_cast<size_t>(std::max(0.0, std::floor(position * rate_))) * frameBytes_;
+    offset = std::min(offset, total - total % frameBytes_);
+    if (offset > 0) {
+      if (loop) {
+        // Looping from a position: a copy that starts there and wraps, looped whole.
+        c.rotated.assign(chunk->abuf + offset, chunk->abuf + total);
+        c.rotated.insert(c.rotated.end(), chunk->abuf, chunk->abuf + offset);
+        c.part = Mix_QuickLoad_RAW(c.rotated.data(), static_cast<Uint32>(c.rotated.size()));
+      } else if (offset < total) {
+        c.part = Mix_QuickLoad_RAW(chunk->abuf + offset, static_cast<Uint32>(total - offset));
+      }
+      if (!c.part) {
+        Release(c);
+        return;
+      }
+      chunk = c.part;
+    }
+    Mix_Volume(ch, AudioSystem::MixerLevel(volume));
+    if (Mix_PlayChannel(ch, chunk, loop ? -1 : 0) < 0) {
+      Log::Error(std::string("Audio: cannot play: ") + Mix_GetError());
+      Release(c);
+      return;
+    }
+    if (paused_) Mix_Pause(ch);
+  }
+
+  void SetVolume(std::uint64_t voice, float volume) override {
+    if (const int ch = ChannelOf(voice); ch >= 0) Mix_Volume(ch, AudioSystem::MixerLevel(volume));
+  }
+
+  void Finish(std::uint64_t voice, bool cut) override {
+    const int ch = ChannelOf(voice);
+    if (ch < 0) return;
+    Channel& c = channels_[static_cast<size_t>(ch)];
+    if (cut) {
+      Mix_HaltChannel(ch);
+      Release(c);
+    } else {
+      c.voice = 0;
+      c.draining = true;
+    }
+  }
+
+  void SetPaused(bool paused) override {
+    paused_ = paused;
+    if (paused)
+      Mix_Pause(-1);
+    else
+      Mix_Resume(-1);
+  }
+
+  void Tick() override {
+    for (size_t i = 0; i < channels_.size(); ++i)
+      if (channels_[i].draining && !Mix_Playing(static_cast<int>(i))) Release(channels_[i]);
+  }
+
+ private:
+  struct Channel {
+    std::uint64_t voice = 0;    // 0: no voice owns it
+    bool draining = false;      // ended for us, maybe still sounding its tail
+    Mix_Chunk* part = nullptr;  // a view into (or rotated copy of) a clip's chunk
+    std::vector<Uint8> rotated;
+  };
+
+  int ChannelOf(std::uint64_t voice) const {
+    for (size_t i = 0; i < channels_.size(); ++i)
+      if (channels_[i].voice == voice) return static_cast<int>(i);
+    return -1;
+  }
+
+  int FreeChannel() {
+    for (size_t i = 0; i < channels_.size(); ++i) {
+      Channel& c = channels_[i];
+      if (c.voice != 0) continue;
+      if (c.draining) {
+        if (Mix_Playing(static_cast<int>(i))) continue;
+        Release(c);
+      }
+      return static_cast<int>(i);
+    }
+    const size_t had = channels_.size();
+    if (had >= kMaxChannels) return -1;
+    Grow(static_cast<int>(std::min<size_t>(kMaxChannels, std::max<size_t>(8, had * 2))));
+    return static_cast<int>(had);
+  }
+
+  void Grow(int count) {
+    Mix_AllocateChannels(count);
+    channels_.resize(static_cast<size_t>(count));
+  }
+
+  static void FreePart(Channel& c) {
+    if (c.part) Mix_FreeChunk(c.part);  // a quick-loaded chunk does not own its samples
+    c.part = nullptr;
+    c.rotated.clear();
+    c.rotated.shrink_to_fit();
+  }
+
+  void Release(Channel& c) {
+    FreePart(c);
+    c.voice = 0;
+    c.draining = false;
+  }
+
+  std::unordered_map<const AudioClip*, Mix_Chunk*> chunks_;
+  std::vector<Channel> channels_;
+  int rate_ = 44100;
+  size_t frameBytes_ = 4;
+  bool paused_ = false;
+  bool ownsSubsystem_ = false;
+};
+
+}  // namespace
+
+std::unique_ptr<AudioBackend> OpenMixerBackend(int channels) {
+  const bool ownsSubsystem = !SDL_WasInit(SDL_INIT_AUDIO);
+  if (ownsSubsystem && SDL_InitSubSystem(SDL_INIT_AUDIO) < 0) {
+    Log::Info(std::string("Audio: no audio device (") + SDL_GetError() + "); playing silently");
+    return nullptr;
+  }
+  // Ogg support is optional: without it .ogg clips fail to decode and play silently.
+  Mix_Init(MIX_INIT_OGG | MIX_INIT_OPUS);
+  if (Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2, 1024) < 0) {
+    Log::Info(std::string("Audio: no audio device (") + Mix_GetError() + "); playing silently");
+    Mix_Quit();
+    if (ownsSubsystem) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    return nullptr;
+  }
+  return std::make_unique<MixerBackend>(std::max(1, channels), ownsSubsystem);
+}
+
+}  // namespace eng

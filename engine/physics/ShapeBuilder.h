@@ -1,0 +1,69 @@
+// Box2D shapes made from collider geometry: placement into body space, validation of
+// degenerate input (Box2D asserts or substitutes a unit box on it), concave polygons as
+// triangles, and two-sided smooth chains.
+#pragma once
+
+#include <box2d/b2_circle_shape.h>
+#include <box2d/b2_edge_shape.h>
+#include <box2d/b2_polygon_shape.h>
+
+#include <variant>
+#include <vector>
+
+#include "engine/core/Math.h"
+
+class b2Body;
+class b2Fixture;
+struct b2FixtureDef;
+
+namespace eng {
+
+// Maps a collider-local point into body-local space: scale, then rotate, then move.
+struct ShapeFrame {
+  b2Vec2 position{0, 0};
+  float angle = 0;  // radians
+  b2Vec2 scale{1, 1};
+
+  b2Vec2 Map(Vec2 local) const;
+  // Rotation of the frame, for oriented boxes.
+  float Angle() const { return angle; }
+  // Largest absolute scale, which is how a circle's radius follows a non-uniform scale.
+  float MaxScale() const;
+};
+
+// A chain of edges with smooth joints; made into one-sided Box2D chains, once each way,
+// so that it is solid from both sides.
+struct ChainSpec {
+  std::vector<b2Vec2> points;
+  bool loop = false;
+};
+
+using ShapeSpec = std::variant<b2PolygonShape, b2CircleShape, b2EdgeShape, ChainSpec>;
+
+class ShapeList {
+ public:
+  // Each returns false (adding nothing) when the input has no usable extent.
+  bool AddBox(b2Vec2 center, float halfWidth, float halfHeight, float angle);
+  bool AddCircle(b2Vec2 center, float radius);
+  // Any simple polygon, either winding; convex ones of up to 8 points make one shape.
+  bool AddPolygon(std::vector<b2Vec2> points);
+  // Two points make a two-sided edge; more (or a loop) make a smooth chain.
+  bool AddEdges(std::vector<b2Vec2> points, bool loop);
+
+  bool Empty() const { return shapes_.empty(); }
+  const std::vector<ShapeSpec>& Shapes() const { return shapes_; }
+  // Same shapes within a small tolerance (vertex order aside), so a rebuild can be skipped.
+  bool SameAs(const ShapeList& other) const;
+  // Creates the fixtures on `body` from the shared settings in `def` (its shape is ignored).
+  void CreateFixtures(b2Body& body, const b2FixtureDef& def, std::vector<b2Fixture*>& out) const;
+
+ private:
+  std::vector<ShapeSpec> shapes_;
+};
+
+// Convex hull of welded points (counter-clockwise); fewer than 3 points when degenerate.
+std::vector<b2Vec2> ConvexHull(std::vector<b2Vec2> points);
+// Triangles of a simple polygon by ear clipping, counter-clockwise.
+std::vector<std::vector<b2Vec2>> Triangulate(std::vector<b2Vec2> polygon);
+
+}  // namespace eng

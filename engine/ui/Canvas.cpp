@@ -1,0 +1,21 @@
+#include "engine/ui/Canvas.h"
+
+#include "engine/core/Engine.h"
+#include "engine/reflect/Reflect.h"
+#include "engine/ui/UiSystem.h"
+
+namespace eng {
+
+void Canvas::Awake() { Engine::Current().System<UiSystem>().AddCanvas(*this); }
+
+void Canvas::OnDestroy() {
+  // Find, not System: nothing new is made while the engine tears down.
+  if (UiSystem* ui = Engine::Current().FindSystem<UiSystem>()) ui->RemoveCanvas(*this);
+}
+
+GL_REFLECT(Canvas) {
+  r.Field("SortOrder", &Canvas::sortOrder_);
+  r.EnumField("RenderMode", &Canvas::renderMode_, {{"Overlay", RenderMode::Overlay}});
+}
+
+}  // namespace eng

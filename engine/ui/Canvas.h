@@ -1,0 +1,33 @@
+// Root of a tree of user-interface objects, drawn over the world. Its rectangle is always
+// the whole canvas, 1600 x 900 canvas units, whatever its own transform or parents say.
+// Canvases draw in SortOrder, lowest first; equal orders draw in the order they woke.
+// A Canvas further down another canvas's tree starts a tree of its own (laid out on the
+// whole canvas, drawn in its own SortOrder); canvas groups above it still apply.
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+
+namespace eng {
+
+// Only overlay canvases exist: drawn after the world, in canvas units.
+enum class RenderMode { Overlay };
+
+class Canvas : public Component {
+ public:
+  // Canvas units of the whole screen; the renderer letterboxes this onto the window.
+  static constexpr Vec2 kReferenceSize{1600, 900};
+
+  int SortOrder() const { return sortOrder_; }
+  void SetSortOrder(int order) { sortOrder_ = order; }
+  RenderMode Mode() const { return renderMode_; }
+
+  void Awake() override;
+  void OnDestroy() override;
+
+  // Configured fields (scene data): "SortOrder", "RenderMode" ("Overlay").
+  int sortOrder_ = 0;
+  RenderMode renderMode_ = RenderMode::Overlay;
+};
+
+}  // namespace eng

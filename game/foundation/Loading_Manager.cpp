@@ -1,0 +1,54 @@
+#include "game/foundation/Loading_Manager.h"
+
+#include "engine/anim/Animator.h"
+#include "engine/core/Log.h"
+#include "engine/core/SceneManager.h"
+#include "engine/reflect/Reflect.h"
+
+using Brindle::Loading_Manager;
+
+GL_REFLECT(Loading_Manager) {
+  r.Field("_Window", &Loading_Manager::_Window);
+  r.Field("Left_Screen", &Loading_Manager::Left_Screen);
+  r.Field("Right_Screen", &Loading_Manager::Right_Screen);
+  r.Op("Load_Scene", &Loading_Manager::Load_Scene);
+}
+
+namespace Brindle {
+
+void Loading_Manager::Awake() {
+  if (_Window) _Window->SetActive(false);
+}
+
+void Loading_Manager::Load_Scene(const std::string& _sceneName) {
+  StopRoutine("LoadScene_CRT");
+  eng::RoutineHandle started = StartRoutine(LoadScene_CRT(_sceneName), "LoadScene_CRT");
+  if (!started.Running()) {
+    eng::Log::Error("Loading_Manager: the scene change to \"" + _sceneName + "\" could not start");
+    if (_Window) _Window->SetActive(false);
+  }
+}
+
+void Loading_Manager::PlayCurtain(const std::string& state) {
+  if (!_Window) return;
+  if (eng::Animator* a = _Window->GetComponent<eng::Animator>()) a->Play(state, eng::PlayMode::Restart);
+}
+
+eng::Routine Loading_Manager::LoadScene_CRT(std::string sceneName) {
+  StopRoutine("Close_CRT");  // a change that follows closely keeps the curtain up
+  if (_Window) _Window->SetActive(true);
+  PlayCurtain("In");
+  auto op = eng::Engine::Current().Scenes().LoadAsync(sceneName);
+  while (!op->done) {
+    co_await eng::NextFrame();
+  }
+  PlayCurtain("Out");
+  StartRoutine(Close_CRT(), "Close_CRT");
+}
+
+eng::Routine Loading_Manager::Close_CRT() {
+  co_await eng::Wait(1.0f);
+  if (_Window) _Window->SetActive(false);
+}
+
+}  // namespace Brindle
