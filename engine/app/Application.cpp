@@ -126,6 +126,13 @@ class Session {
     screenshotAsked_ = true;
   }
   bool ScreenshotAsked() const { return screenshotAsked_; }
+  // Without --at a window's picture is of the state the game ended in.
+  void ScreenshotNow() {
+    screenshotAsked_ = true;
+    render_->RenderFrame();
+    screenshotFailed = !render_->SavePng(options_.screenshot);
+    if (!screenshotFailed) Log::Info("Screenshot saved: " + options_.screenshot.generic_string());
+  }
 
  private:
   AppOptions options_;
@@ -301,12 +308,7 @@ int RunWindowed(const AppOptions& o, const fs::path& dataDir, std::vector<InputA
     if (left > 0.0015) std::this_thread::sleep_for(std::chrono::duration<double>(left - 0.001));
     while (!window.vsync() && Now() - start < period) std::this_thread::yield();
   }
-  if (!o.screenshot.empty() && !s.ScreenshotAsked()) {
-    // Without --at the picture is of the state the game ended in.
-    s.RequestScreenshot();
-    render.RenderFrame();
-    render.Draw();
-  }
+  if (!o.screenshot.empty() && !s.ScreenshotAsked()) s.ScreenshotNow();
   return Finish(s);
 }
 

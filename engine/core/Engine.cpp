@@ -83,28 +83,30 @@ void Engine::Frame(float frameSeconds) {
 
   world_->RunStarts();
 
+  // Systems are walked by index: one may be made on first use while the list is walked
+  // (an animated effect spawned from a contact handler inside a physics step).
   accumulator_ += time_.delta;
   const double step = time_.fixedDelta;
   while (accumulator_ + 1e-9 >= step) {
     accumulator_ -= step;
     time_.inFixedStep = true;
     world_->RunFixedUpdates();
-    for (EngineSystem* s : systems_) s->FixedStep(time_.fixedDelta);
+    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->FixedStep(time_.fixedDelta);
     time_.fixedNow += step;
     time_.inFixedStep = false;
   }
   if (accumulator_ < 0) accumulator_ = 0;
 
-  for (EngineSystem* s : systems_) s->PollInput();
+  for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->PollInput();
   Input::BeginFrame();
-  for (EngineSystem* s : systems_) s->RouteInput();
+  for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->RouteInput();
   world_->RunUpdates();
 
   tweens_->Advance(time_.delta, unscaled);
   routines_->ResumeTimed();
-  for (EngineSystem* s : systems_) s->Animate(time_.delta, unscaled);
+  for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->Animate(time_.delta, unscaled);
   world_->RunLateUpdates();
-  for (EngineSystem* s : systems_) s->Draw();
+  for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->Draw();
   routines_->ResumeEndOfFrame();
   world_->FlushDestroyed();
 }

@@ -108,7 +108,7 @@ class Engine {
   }
 
   void NotifySceneUnloaded() {
-    for (EngineSystem* s : systems_) s->SceneUnloaded();
+    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->SceneUnloaded();
   }
 
   World& GetWorld() { return *world_; }

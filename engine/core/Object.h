@@ -3,6 +3,8 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <utility>
 #include <memory>
 #include <type_traits>
 
@@ -11,21 +13,51 @@ namespace eng {
 class Object;
 
 // Shared between an object and the handles to it; the object clears it when it dies.
+// Counted without atomics: objects and handles live on the main loop only.
 struct LifeBlock {
   Object* target = nullptr;
+  std::uint32_t refs = 0;
+};
+
+// Counted reference to a LifeBlock (one pointer wide, so components stay small).
+class LifeRef {
+ public:
+  LifeRef() = default;
+  explicit LifeRef(LifeBlock* b) : b_(b) {
+    if (b_) ++b_->refs;
+  }
+  LifeRef(const LifeRef& o) : b_(o.b_) {
+    if (b_) ++b_->refs;
+  }
+  LifeRef(LifeRef&& o) noexcept : b_(o.b_) { o.b_ = nullptr; }
+  LifeRef& operator=(LifeRef o) noexcept {
+    std::swap(b_, o.b_);
+    return *this;
+  }
+  ~LifeRef() { reset(); }
+  void reset() {
+    if (b_ && --b_->refs == 0) delete b_;
+    b_ = nullptr;
+  }
+  LifeBlock* get() const { return b_; }
+  LifeBlock* operator->() const { return b_; }
+  explicit operator bool() const { return b_ != nullptr; }
+
+ private:
+  LifeBlock* b_ = nullptr;
 };
 
 class Object {
  public:
-  Object() : life_(std::make_shared<LifeBlock>(LifeBlock{this})) {}
+  Object() : life_(new LifeBlock{this, 0}) {}
   virtual ~Object() { life_->target = nullptr; }
   Object(const Object&) = delete;
   Object& operator=(const Object&) = delete;
 
-  const std::shared_ptr<LifeBlock>& Life() const { return life_; }
+  const LifeRef& Life() const { return life_; }
 
  private:
-  std::shared_ptr<LifeBlock> life_;
+  LifeRef life_;
 };
 
 // Non-owning reference to an Object-derived T. Empty when unset or once the target is gone.
@@ -34,7 +66,7 @@ class Handle {
  public:
   Handle() = default;
   Handle(std::nullptr_t) {}  // NOLINT: reads like a null pointer
-  Handle(T* target) : life_(target ? static_cast<const Object*>(target)->Life() : nullptr) {}  // NOLINT
+  Handle(T* target) : life_(target ? static_cast<const Object*>(target)->Life() : LifeRef()) {}  // NOLINT
   Handle(T& target) : life_(static_cast<const Object&>(target).Life()) {}  // NOLINT
   template <class U, class = std::enable_if_t<std::is_convertible_v<U*, T*>>>
   Handle(const Handle<U>& other) : life_(other.Life()) {}  // NOLINT: derived to base
@@ -50,10 +82,10 @@ class Handle {
   bool operator==(const T* p) const { return Get() == p; }
   void Reset() { life_.reset(); }
 
-  const std::shared_ptr<LifeBlock>& Life() const { return life_; }
+  const LifeRef& Life() const { return life_; }
 
  private:
-  std::shared_ptr<LifeBlock> life_;
+  LifeRef life_;
 };
 
 }  // namespace eng

@@ -37,6 +37,7 @@ ShapeFrame FrameOf(Vec2 position, float angleDegrees, Vec2 scale) {
 
 }  // namespace
 
+Collider2D::Collider2D() = default;
 Collider2D::~Collider2D() { Detach(); }
 
 void Collider2D::OnEnable() { Attach(PhysicsWorld::Get()); }

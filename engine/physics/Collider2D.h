@@ -28,6 +28,7 @@ struct ShapeFrame;
 
 class Collider2D : public Component {
  public:
+  Collider2D();
   ~Collider2D() override;
 
   // Centre of the geometry in the object's local space (scaled with the object).

@@ -55,6 +55,8 @@ ContactRelay::Event ContactRelay::MakeEvent(b2Contact& contact, bool enter, bool
   e.key = swap ? PairKey{cb->id_, ca->id_} : PairKey{ca->id_, cb->id_};
   e.a = swap ? cb : ca;
   e.b = swap ? ca : cb;
+  e.bodyA = e.a->AttachedRigidbody();
+  e.bodyB = e.b->AttachedRigidbody();
   e.normal = swap ? -ToVec(normal) : ToVec(normal);
   e.point = ToVec(point);
   e.velocityA = ToVec(swap ? vb : va);
@@ -130,7 +132,7 @@ void ContactRelay::DeliverSide(const Event& e, bool sideA) {
   if (!self || !other) return;
   Collision2D c;
   c.collider = other;
-  c.rigidbody = other->AttachedRigidbody();
+  c.rigidbody = (sideA ? e.bodyB : e.bodyA).Get();
   c.ownCollider = self;
   c.normal = sideA ? -e.normal : e.normal;
   c.point = e.point;
@@ -144,7 +146,7 @@ void ContactRelay::DeliverSide(const Event& e, bool sideA) {
     }
   };
   GameObject& own = self->gameObject();
-  Rigidbody2D* body = self->AttachedRigidbody();
+  Rigidbody2D* body = (sideA ? e.bodyA : e.bodyB).Get();
   Handle<GameObject> bodyObject(body && &body->gameObject() != &own ? &body->gameObject() : nullptr);
   CallAll(own, e, call);
   if (GameObject* b = bodyObject.Get()) CallAll(*b, e, call);

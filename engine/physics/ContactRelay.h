@@ -16,6 +16,7 @@ namespace eng {
 
 class Collider2D;
 class GameObject;
+class Rigidbody2D;
 
 class ContactRelay : public b2ContactListener {
  public:
@@ -44,6 +45,9 @@ class ContactRelay : public b2ContactListener {
     bool trigger = false;
     PairKey key{};
     Handle<Collider2D> a, b;
+    // The colliders' bodies when the contact began or ended: a collider taken out of the
+    // world has left its body by the time its exit is delivered.
+    Handle<Rigidbody2D> bodyA, bodyB;
     Vec2 normal{};  // from a towards b
     Vec2 point{};
     Vec2 velocityA{}, velocityB{};

@@ -58,7 +58,7 @@ class Tween {
 
 struct TweenCore {
   // Filled by the factory.
-  std::shared_ptr<LifeBlock> target;  // the tween ends quietly once this is gone
+  LifeRef target;  // the tween ends quietly once this is gone
   bool hasTarget = false;
   const void* id = nullptr;
   std::function<void()> captureStart;          // reads the start value when the delay ends

@@ -43,10 +43,20 @@ std::string OpenSslReason() {
   return reason.empty() ? "no detail" : reason;
 }
 
+// The algorithm is looked up once: OpenSSL 3 would otherwise search its providers on every
+// call, which costs more than enciphering a whole save file. Contexts stay one per call.
+const EVP_CIPHER* Aes128Ecb() {
+  static const EVP_CIPHER* const cipher = [] {
+    const EVP_CIPHER* fetched = EVP_CIPHER_fetch(nullptr, "AES-128-ECB", nullptr);
+    return fetched ? fetched : EVP_aes_128_ecb();
+  }();
+  return cipher;
+}
+
 CipherContext NewContext(const Key& key, bool encrypt) {
   CipherContext ctx(EVP_CIPHER_CTX_new());
   if (!ctx) throw Error("the cipher could not be set up: " + OpenSslReason());
-  if (EVP_CipherInit_ex(ctx.get(), EVP_aes_128_ecb(), nullptr, key.data(), nullptr, encrypt ? 1 : 0) != 1 ||
+  if (EVP_CipherInit_ex(ctx.get(), Aes128Ecb(), nullptr, key.data(), nullptr, encrypt ? 1 : 0) != 1 ||
       EVP_CIPHER_CTX_set_padding(ctx.get(), 1) != 1)
     throw Error("the cipher could not be set up: " + OpenSslReason());
   return ctx;

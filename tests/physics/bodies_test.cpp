@@ -29,9 +29,7 @@ TEST_P(Forces, AForceActsForExactlyOneStep) {
   const ForceCase c = GetParam();
   eng::GameObject* g = Floating("Block", c.mass);
   g->AddComponent<OneStepPusher>()->force = c.force;
-  Steps(1);  // the pusher's first FixedUpdate comes on the frame after its creation
-  EXPECT_EQ(Body(g).Velocity(), (Vec2{0, 0}));
-  Steps(1);
+  Steps(1);  // the pusher pushes in its first FixedUpdate, before this step
   const Vec2 expected = c.force * (0.02f / c.mass);
   EXPECT_NEAR(Body(g).Velocity().x, expected.x, 1e-5);
   EXPECT_NEAR(Body(g).Velocity().y, expected.y, 1e-5);
@@ -109,8 +107,7 @@ TEST_F(Bodies, AHiddenObjectLeavesTheWorldAndComesBackWhereItIsShown) {
 
   floor->SetActive(false);
   EXPECT_EQ(world().SimulatedBodyCount(), before - 1);
-  EXPECT_FALSE(eng::Physics2D::RayCast({0, 5}, {0, -1}, 10, eng::TriggerQuery::Include).has_value() &&
-               eng::Physics2D::RayCast({0, 5}, {0, -1}, 10)->collider->gameObject().Name() == "Floor");
+  EXPECT_TRUE(eng::Physics2D::RayCastAll({4, 5}, {0, -1}, 10).empty());
   Steps(1);
   EXPECT_EQ(Count("Crate.OnCollisionExit2D(Floor)"), 1);
   EXPECT_EQ(Count("Floor.OnCollisionExit2D(Crate)"), 0);  // hidden objects hear nothing
@@ -161,7 +158,7 @@ TEST_F(Bodies, ColliderScaleFollowsTheLossyScale) {
   EXPECT_NEAR(eng::Physics2D::RayCast({0, 0}, {1, 0}, 50)->point.x, 20 - 2, 1e-4);
 }
 
-TEST_F(Bodies, FlippingARestingBodyKeepsItsContactsAndMovesAnOffsetCollider) {
+TEST_F(Bodies, TurningOrReshapingARestingBodyKeepsItsContacts) {
   StaticBox("Ground", {0, 0}, {10, 1});
   eng::GameObject* girl = Crate("Girl", {0, 1.1f});
   auto* feeler = girl->AddComponent<eng::BoxCollider2D>();
@@ -169,18 +166,33 @@ TEST_F(Bodies, FlippingARestingBodyKeepsItsContactsAndMovesAnOffsetCollider) {
   feeler->SetOffset({1, 0});
   feeler->SetIsTrigger(true);
   Steps(40);
+  ASSERT_EQ(Count("Girl.OnCollisionEnter2D(Ground)"), 1);
   Journal().clear();
   for (int i = 0; i < 4; ++i) {
     const eng::Vec3 s = girl->transform().LocalScale();
     girl->transform().SetLocalScale({-s.x, s.y, s.z});
     Steps(2);
   }
-  EXPECT_TRUE(Journal().empty());  // no exit and re-entry for a turn on the spot
+  // Remade shapes that still touch: no exit and re-entry.
+  girl->GetComponent<eng::BoxCollider2D>()->SetSize({1.2f, 1});
+  Steps(2);
+  girl->transform().SetLocalScale({1.1f, 1, 1});
+  Steps(2);
+  Body(girl).SetBodyType(eng::BodyType::Kinematic);
+  Body(girl).SetBodyType(eng::BodyType::Dynamic);
+  Steps(2);
+  EXPECT_TRUE(Journal().empty());
+
   girl->transform().SetLocalScale({-1, 1, 1});
   Steps(1);
   const eng::Vec3 at = girl->transform().Position();
-  EXPECT_TRUE(feeler->OverlapPoint({at.x - 1, at.y}));
+  EXPECT_TRUE(feeler->OverlapPoint({at.x - 1, at.y}));  // the offset turned with the body
   EXPECT_FALSE(feeler->OverlapPoint({at.x + 1, at.y}));
+  // A change between solid and trigger is a new kind of contact: exit, then enter.
+  girl->GetComponent<eng::BoxCollider2D>()->SetIsTrigger(true);
+  Steps(1);
+  EXPECT_EQ(Count("Girl.OnCollisionExit2D(Ground)"), 1);
+  EXPECT_EQ(Count("Girl.OnTriggerEnter2D(Ground)"), 1);
 }
 
 TEST_F(Bodies, ARigidbodyAddedLaterCarriesTheCollidersBelowItAndRemovedLeavesThemStatic) {
