@@ -53,7 +53,7 @@ void ServicesScreen::Build() {
 
   eng::GameObject* panel = Rect(root, "Panel", {0, 0}, {900, 700});
   auto* panelImage = panel->AddComponent<eng::Image>();
-  panelImage->SetSprite("art/ui/popup_panel");
+  panelImage->SetSprite("art/ui/popup/panel");
   panelImage->SetColor({1, 0.97f, 0.9f, 1});
   titleText_ = Label(panel, "Title", {0, 280}, {800, 80}, 48, eng::TextAlign::MiddleCenter);
   titleText_->SetBold(true);
@@ -63,7 +63,7 @@ void ServicesScreen::Build() {
                                  {760, 56}, 32, eng::TextAlign::MiddleLeft));
 
   eng::GameObject* close = Rect(panel, "Close", {400, 300}, {90, 90});
-  close->AddComponent<eng::Image>()->SetSprite("art/ui/popup_no");
+  close->AddComponent<eng::Image>()->SetSprite("art/ui/buttons/close");
   close->AddComponent<eng::Button>()->onClick.Add(gameObject(), "Close");
   root->SetActive(false);
 }
