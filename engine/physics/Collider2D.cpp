@@ -149,6 +149,11 @@ void Collider2D::Rebuild(Contacts contacts) {
   if (contacts == Contacts::Keep) world_->relay_->EndRebuild();
 }
 
+void Collider2D::Remake() {
+  DestroyFixtures();
+  SetFixtures(BuildAt(placement_));
+}
+
 ShapeList Collider2D::BuildAt(const Placement& p) const {
   ShapeList shapes;
   BuildShapes(FrameOf(p.position, p.angle, p.scale), shapes);

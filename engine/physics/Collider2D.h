@@ -91,6 +91,8 @@ class Collider2D : public Component {
   void Reattach(Contacts contacts);
   // Remakes the fixtures if the shapes changed (always with Renew).
   void Rebuild(Contacts contacts);
+  // Remakes the fixtures as they are, within the caller's rebuild.
+  void Remake();
   ShapeList BuildAt(const Placement& placement) const;
   void SetFixtures(ShapeList shapes);
   void DestroyFixtures();

@@ -174,6 +174,9 @@ void Rigidbody2D::SetBodyType(BodyType type) {
   if (!body_) return;
   world_->relay_->BeginRebuild();
   body_->SetType(ToBox2D(type));
+  // Box2D finds the new contacts only at the end of the next step, too late to match the
+  // pairs it just ended; fresh fixtures make it look for them at the start of the step.
+  for (Collider2D* c : colliders_) c->Remake();
   world_->relay_->EndRebuild();
   ApplyMass();
 }

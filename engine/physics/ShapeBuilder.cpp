@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <type_traits>
 
 namespace eng {
 namespace {
@@ -53,7 +54,7 @@ bool SamePolygon(const b2PolygonShape& a, const b2PolygonShape& b) {
   return true;
 }
 
-bool SameShape(const ShapeSpec& a, const ShapeSpec& b) {
+bool SameShape(const ShapeDef& a, const ShapeDef& b) {
   if (a.index() != b.index()) return false;
   if (auto* pa = std::get_if<b2PolygonShape>(&a)) return SamePolygon(*pa, std::get<b2PolygonShape>(b));
   if (auto* ca = std::get_if<b2CircleShape>(&a)) {
@@ -65,8 +66,8 @@ bool SameShape(const ShapeSpec& a, const ShapeSpec& b) {
     return (Near(ea->m_vertex1, eb.m_vertex1) && Near(ea->m_vertex2, eb.m_vertex2)) ||
            (Near(ea->m_vertex1, eb.m_vertex2) && Near(ea->m_vertex2, eb.m_vertex1));
   }
-  const auto& ka = std::get<ChainSpec>(a);
-  const auto& kb = std::get<ChainSpec>(b);
+  const auto& ka = std::get<ChainDef>(a);
+  const auto& kb = std::get<ChainDef>(b);
   if (ka.loop != kb.loop || ka.points.size() != kb.points.size()) return false;
   for (size_t i = 0; i < ka.points.size(); ++i)
     if (!Near(ka.points[i], kb.points[i])) return false;
@@ -206,18 +207,15 @@ bool ShapeList::AddPolygon(std::vector<b2Vec2> points) {
 bool ShapeList::AddEdges(std::vector<b2Vec2> points, bool loop) {
   if (!AllFinite(points)) return false;
   WeldConsecutive(points, kChainWeld, loop);
-  if (loop && points.size() >= 3) {
-    shapes_.emplace_back(ChainSpec{std::move(points), true});
-    return true;
-  }
-  if (points.size() == 2 || (loop && points.size() == 2)) {
+  if (points.size() < 2) return false;
+  if (points.size() == 2) {
+    // A loop of two points is the same single edge.
     b2EdgeShape edge;
     edge.SetTwoSided(points[0], points[1]);
     shapes_.emplace_back(edge);
     return true;
   }
-  if (points.size() < 2) return false;
-  shapes_.emplace_back(ChainSpec{std::move(points), false});
+  shapes_.emplace_back(ChainDef{std::move(points), loop});
   return true;
 }
 
@@ -229,9 +227,9 @@ bool ShapeList::SameAs(const ShapeList& other) const {
 }
 
 void ShapeList::CreateFixtures(b2Body& body, const b2FixtureDef& def, std::vector<b2Fixture*>& out) const {
-  for (const ShapeSpec& spec : shapes_) {
+  for (const ShapeDef& shape : shapes_) {
     b2FixtureDef d = def;
-    if (const auto* chain = std::get_if<ChainSpec>(&spec)) {
+    if (const auto* chain = std::get_if<ChainDef>(&shape)) {
       // Box2D chains collide on one side only; a second chain the other way round makes
       // the line solid from both sides while keeping the joints smooth.
       std::vector<b2Vec2> reversed(chain->points.rbegin(), chain->points.rend());
@@ -240,14 +238,14 @@ void ShapeList::CreateFixtures(b2Body& body, const b2FixtureDef& def, std::vecto
       continue;
     }
     std::visit(
-        [&](const auto& shape) {
-          using S = std::decay_t<decltype(shape)>;
-          if constexpr (!std::is_same_v<S, ChainSpec>) {
-            d.shape = &shape;
+        [&](const auto& one) {
+          using S = std::decay_t<decltype(one)>;
+          if constexpr (!std::is_same_v<S, ChainDef>) {
+            d.shape = &one;
             out.push_back(body.CreateFixture(&d));
           }
         },
-        spec);
+        shape);
   }
 }
 

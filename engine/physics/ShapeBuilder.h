@@ -33,12 +33,12 @@ struct ShapeFrame {
 
 // A chain of edges with smooth joints; made into one-sided Box2D chains, once each way,
 // so that it is solid from both sides.
-struct ChainSpec {
+struct ChainDef {
   std::vector<b2Vec2> points;
   bool loop = false;
 };
 
-using ShapeSpec = std::variant<b2PolygonShape, b2CircleShape, b2EdgeShape, ChainSpec>;
+using ShapeDef = std::variant<b2PolygonShape, b2CircleShape, b2EdgeShape, ChainDef>;
 
 class ShapeList {
  public:
@@ -51,14 +51,14 @@ class ShapeList {
   bool AddEdges(std::vector<b2Vec2> points, bool loop);
 
   bool Empty() const { return shapes_.empty(); }
-  const std::vector<ShapeSpec>& Shapes() const { return shapes_; }
+  const std::vector<ShapeDef>& Shapes() const { return shapes_; }
   // Same shapes within a small tolerance (vertex order aside), so a rebuild can be skipped.
   bool SameAs(const ShapeList& other) const;
   // Creates the fixtures on `body` from the shared settings in `def` (its shape is ignored).
   void CreateFixtures(b2Body& body, const b2FixtureDef& def, std::vector<b2Fixture*>& out) const;
 
  private:
-  std::vector<ShapeSpec> shapes_;
+  std::vector<ShapeDef> shapes_;
 };
 
 // Convex hull of welded points (counter-clockwise); fewer than 3 points when degenerate.
