@@ -26,9 +26,9 @@ Store FinishedGame() {
       s.Set("Stage_Coin_" + key, {"Gold"});
       s.Set("Stage_GoldLeaf_" + key, {"1"});
     }
-  for (const char* key : {"Player_GoldLeaf", "Player_GoldCoin", "Player_SilverCoin", "Player_BronzeCoin",
-                          "Player_Death", "Player_Jump", "Player_LastStage", "Is_ViewOpening", "Option_SoundVolume",
-                          "Option_Quality", "Player_Gold", "User_Coin"})
+  for (const char* key :
+       {"Player_GoldLeaf", "Player_GoldCoin", "Player_SilverCoin", "Player_BronzeCoin", "Player_Death", "Player_Jump",
+        "Player_LastStage", "Is_ViewOpening", "Option_SoundVolume", "Option_Quality", "Player_Gold", "User_Coin"})
     s.Set(key, {"12345"});
   return s;
 }

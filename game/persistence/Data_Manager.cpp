@@ -274,8 +274,7 @@ std::optional<Data_Manager::List> Data_Manager::Get_DATAList(const std::string& 
   return Get_DATAList(it->second, _name);
 }
 
-bool Data_Manager::isEqual_DATA(const std::string& _slot, const std::string& _name,
-                                const std::string& _content) const {
+bool Data_Manager::isEqual_DATA(const std::string& _slot, const std::string& _name, const std::string& _content) const {
   auto it = Total_Savedata.find(_slot);
   return it != Total_Savedata.end() && isEqual_DATA(it->second, _name, _content);
 }

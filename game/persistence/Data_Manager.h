@@ -81,8 +81,7 @@ class Data_Manager : public eng::Component {
   // ---- a named slot (Set, Add and Plus create a missing slot; the others leave it absent) ----
   void Set_DATA(const std::string& _slot, const std::string& _name, const std::string& _content);
   void Init_Data(const std::string& _slot, const std::string& _name, const std::string& _content);
-  void Add_DATA(const std::string& _slot, const std::string& _name, const std::string& _content,
-                bool _isOnly1 = false);
+  void Add_DATA(const std::string& _slot, const std::string& _name, const std::string& _content, bool _isOnly1 = false);
   void Plus_DATA(const std::string& _slotName, const std::string& _name, const std::string& _content);
   void Clear_DATA(const std::string& _slot, const std::string& _name);
   std::string Get_DATA(const std::string& _slotName, const std::string& _name) const;

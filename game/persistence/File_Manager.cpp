@@ -77,7 +77,8 @@ bool File_Manager::SaveText(const std::string& name, const std::string& json) {
   if (!path || !Info_Dicrectory(name)) return false;
   try {
     const std::string bytes = savefile::WrapRecords(Encrypt_Data(json));
-    if (unreadable_.count(*path) && fs::exists(*path)) {
+    std::error_code ec;
+    if (unreadable_.count(*path) && fs::exists(*path, ec)) {
       const fs::path kept = savefile::KeepBeside(*path, "unreadable");
       eng::Log::Info("[System] Kept the unreadable save file as: " + kept.string());
     }

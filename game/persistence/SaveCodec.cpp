@@ -14,14 +14,15 @@ namespace {
 
 constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
 
-int Base64Value(unsigned char c) {
-  if (c >= 'A' && c <= 'Z') return c - 'A';
-  if (c >= 'a' && c <= 'z') return c - 'a' + 26;
-  if (c >= '0' && c <= '9') return c - '0' + 52;
-  if (c == '+') return 62;
-  if (c == '/') return 63;
-  return -1;
-}
+// Character -> 6-bit value, or -1 outside the alphabet.
+struct Base64Table {
+  signed char value[256];
+  constexpr Base64Table() : value{} {
+    for (int i = 0; i < 256; ++i) value[i] = -1;
+    for (int i = 0; i < 64; ++i) value[static_cast<unsigned char>(kAlphabet[i])] = static_cast<signed char>(i);
+  }
+};
+constexpr Base64Table kBase64Values;
 
 // ---- cipher ----
 
@@ -172,25 +173,23 @@ std::optional<Key> KeyFromText(std::string_view text) {
 }
 
 std::string Base64Encode(std::string_view bytes) {
-  std::string out;
-  out.reserve((bytes.size() + 2) / 3 * 4);
+  std::string out((bytes.size() + 2) / 3 * 4, '=');
+  const auto* in = reinterpret_cast<const unsigned char*>(bytes.data());
+  char* o = out.data();
   std::size_t i = 0;
-  for (; i + 3 <= bytes.size(); i += 3) {
-    const std::uint32_t v = static_cast<unsigned char>(bytes[i]) << 16 | static_cast<unsigned char>(bytes[i + 1]) << 8 |
-                            static_cast<unsigned char>(bytes[i + 2]);
-    out += kAlphabet[(v >> 18) & 63];
-    out += kAlphabet[(v >> 12) & 63];
-    out += kAlphabet[(v >> 6) & 63];
-    out += kAlphabet[v & 63];
+  for (; i + 3 <= bytes.size(); i += 3, o += 4) {
+    const std::uint32_t v = in[i] << 16 | in[i + 1] << 8 | in[i + 2];
+    o[0] = kAlphabet[(v >> 18) & 63];
+    o[1] = kAlphabet[(v >> 12) & 63];
+    o[2] = kAlphabet[(v >> 6) & 63];
+    o[3] = kAlphabet[v & 63];
   }
   const std::size_t rest = bytes.size() - i;
   if (rest > 0) {
-    std::uint32_t v = static_cast<unsigned char>(bytes[i]) << 16;
-    if (rest == 2) v |= static_cast<unsigned char>(bytes[i + 1]) << 8;
-    out += kAlphabet[(v >> 18) & 63];
-    out += kAlphabet[(v >> 12) & 63];
-    out += rest == 2 ? kAlphabet[(v >> 6) & 63] : '=';
-    out += '=';
+    const std::uint32_t v = in[i] << 16 | (rest == 2 ? in[i + 1] << 8 : 0);
+    o[0] = kAlphabet[(v >> 18) & 63];
+    o[1] = kAlphabet[(v >> 12) & 63];
+    if (rest == 2) o[2] = kAlphabet[(v >> 6) & 63];
   }
   return out;
 }
@@ -199,22 +198,20 @@ std::string Base64Decode(std::string_view text) {
   if (text.size() % 4 != 0)
     throw Error("the text is not Base64: " + std::to_string(text.size()) + " characters, not a multiple of 4");
   std::size_t padding = 0;
-  if (!text.empty() && text.back() == '=') padding = text.size() >= 2 && text[text.size() - 2] == '=' ? 2 : 1;
-  std::string out;
-  out.reserve(text.size() / 4 * 3);
-  for (std::size_t i = 0; i < text.size(); i += 4) {
+  if (!text.empty() && text.back() == '=') padding = text[text.size() - 2] == '=' ? 2 : 1;
+  std::string out(text.size() / 4 * 3, '\0');
+  const auto* in = reinterpret_cast<const unsigned char*>(text.data());
+  const std::size_t values = text.size() - padding;
+  for (std::size_t i = 0, o = 0; i < text.size(); i += 4, o += 3) {
     std::uint32_t v = 0;
-    for (std::size_t k = 0; k < 4; ++k) {
-      const std::size_t at = i + k;
-      const bool inPadding = at >= text.size() - padding;
-      const int d = inPadding ? 0 : Base64Value(static_cast<unsigned char>(text[at]));
-      if (d < 0)
-        throw Error("the text is not Base64: character " + std::to_string(at) + " is not in its alphabet");
+    for (std::size_t k = i; k < i + 4; ++k) {
+      const int d = k < values ? kBase64Values.value[in[k]] : 0;
+      if (d < 0) throw Error("the text is not Base64: character " + std::to_string(k) + " is not in its alphabet");
       v = v << 6 | static_cast<std::uint32_t>(d);
     }
-    out += static_cast<char>((v >> 16) & 0xFF);
-    out += static_cast<char>((v >> 8) & 0xFF);
-    out += static_cast<char>(v & 0xFF);
+    out[o] = static_cast<char>(v >> 16);
+    out[o + 1] = static_cast<char>(v >> 8);
+    out[o + 2] = static_cast<char>(v);
   }
   out.resize(out.size() - padding);
   return out;
@@ -343,8 +340,7 @@ std::string UnwrapRecords(std::string_view file) {
   if (static_cast<unsigned char>(file[at]) != kEndRecord)
     throw Error("record type " + std::to_string(static_cast<unsigned char>(file[at])) +
                 " follows the string; only the end record (11) may");
-  if (at + 1 != file.size())
-    throw Error(std::to_string(file.size() - at - 1) + " bytes follow the end record");
+  if (at + 1 != file.size()) throw Error(std::to_string(file.size() - at - 1) + " bytes follow the end record");
   return text;
 }
 

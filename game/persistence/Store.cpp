@@ -30,7 +30,12 @@ void Store::Clear() {
 
 void to_json(nlohmann::ordered_json& j, const Store& store) {
   j = nlohmann::ordered_json::object();
-  for (const auto& [key, list] : store) j.emplace(key, list);
+  // Store keys are unique already: append straight to the object's member list instead of
+  // letting it search all earlier keys for every new one.
+  auto& members =
+      static_cast<nlohmann::ordered_json::object_t::Container&>(j.get_ref<nlohmann::ordered_json::object_t&>());
+  members.reserve(store.size());
+  for (const auto& [key, list] : store) members.emplace_back(key, list);
 }
 
 void from_json(const nlohmann::ordered_json& j, Store& store) {

@@ -5,10 +5,11 @@
 #pragma once
 
 #include <cstddef>
-#include <map>
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -40,8 +41,13 @@ class Store {
   bool operator==(const Store& other) const { return entries_ == other.entries_; }
 
  private:
+  // Lets the index be searched with a string_view, without making a string first.
+  struct KeyHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view key) const { return std::hash<std::string_view>{}(key); }
+  };
   std::vector<Entry> entries_;
-  std::map<std::string, std::size_t, std::less<>> index_;  // key -> position in entries_
+  std::unordered_map<std::string, std::size_t, KeyHash, std::equal_to<>> index_;  // key -> position in entries_
 };
 
 // JSON form: one member per key in store order, each an array of strings. Reading accepts any

@@ -28,14 +28,20 @@ std::string Hex(std::string_view bytes) {
 
 std::string Unhex(std::string_view hex) {
   std::string out;
-  for (size_t i = 0; i + 1 < hex.size(); i += 2) out += static_cast<char>(std::stoi(std::string(hex.substr(i, 2)), nullptr, 16));
+  for (size_t i = 0; i + 1 < hex.size(); i += 2)
+    out += static_cast<char>(std::stoi(std::string(hex.substr(i, 2)), nullptr, 16));
   return out;
 }
 
 TEST(Base64, EncodesAndDecodesTheRfc4648Vectors) {
   const std::vector<std::pair<std::string, std::string>> vectors = {
-      {"", ""},         {"f", "Zg=="},         {"fo", "Zm8="},         {"foo", "Zm9v"},
-      {"foob", "Zm9vYg=="}, {"fooba", "Zm9vYmE="}, {"foobar", "Zm9vYmFy"},
+      {"", ""},
+      {"f", "Zg=="},
+      {"fo", "Zm8="},
+      {"foo", "Zm9v"},
+      {"foob", "Zm9vYg=="},
+      {"fooba", "Zm9vYmE="},
+      {"foobar", "Zm9vYmFy"},
   };
   for (const auto& [plain, encoded] : vectors) {
     EXPECT_EQ(savefile::Base64Encode(plain), encoded) << plain;
@@ -112,14 +118,14 @@ TEST(Records, AnEmptyStoreIsTheFortyEightByteFile) {
   const std::string file = savefile::EncodeFile(Store{}, GameKey());
   ASSERT_EQ(file.size(), 48u);
   EXPECT_EQ(Hex(file.substr(0, 23)),
-            "00"          // header record
-            "01000000"    // root id 1
-            "ffffffff"    // header id -1
-            "01000000"    // major version 1
-            "00000000"    // minor version 0
-            "06"          // string record
-            "01000000"    // object id 1
-            "18");        // 24 characters follow
+            "00"        // header record
+            "01000000"  // root id 1
+            "ffffffff"  // header id -1
+            "01000000"  // major version 1
+            "00000000"  // minor version 0
+            "06"        // string record
+            "01000000"  // object id 1
+            "18");      // 24 characters follow
   const std::string base64 = file.substr(23, 24);
   EXPECT_EQ(base64.substr(22), "==");
   EXPECT_EQ(savefile::Decipher(savefile::Base64Decode(base64), GameKey()), "{}");
@@ -196,9 +202,9 @@ TEST(Json, ReadsAnyObjectOfTextListsWithAnyWhiteSpaceAndOrder) {
 }
 
 TEST(Json, RefusesEverythingButAnObjectOfTextLists) {
-  for (const char* bad : {"", "{", "[]", "\"x\"", "null", "{\"a\":\"b\"}", "{\"a\":[1]}", "{\"a\":[[\"x\"]]}",
-                          "{\"a\":[{}]}", "{\"a\":[null]}", "{\"a\":{}}", "{} {}", "{}x", "{\"a\":[\"x\",]}",
-                          "{'a':[]}", "{\"a\":[\"x\"]} // c"}) {
+  for (const char* bad :
+       {"", "{", "[]", "\"x\"", "null", "{\"a\":\"b\"}", "{\"a\":[1]}", "{\"a\":[[\"x\"]]}", "{\"a\":[{}]}",
+        "{\"a\":[null]}", "{\"a\":{}}", "{} {}", "{}x", "{\"a\":[\"x\",]}", "{'a':[]}", "{\"a\":[\"x\"]} // c"}) {
     EXPECT_THROW(savefile::JsonToStore(bad), savefile::Error) << bad;
   }
 }

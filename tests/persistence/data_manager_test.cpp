@@ -1,5 +1,7 @@
 // The data store: its operations in their three forms, its start from a file or from nothing,
 // and its saves.
+#include "game/persistence/Data_Manager.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -11,7 +13,6 @@
 #include "engine/core/SceneManager.h"
 #include "game/foundation/Game_Manager.h"
 #include "game/persistence/DataViewer.h"
-#include "game/persistence/Data_Manager.h"
 #include "game/persistence/File_Manager.h"
 #include "tests/persistence/SaveTestSupport.h"
 
@@ -318,8 +319,9 @@ TEST(DataStore, WithoutIsOnlyCurrentDataTheSlotStaysOutOfTheCurrentData) {
   eng::Harness h;
   WriteBytes(SlotFile(h), savefile::EncodeFile(Saved(), savefile::BuildKey()));
   ASSERT_TRUE(h.engine().Scenes().LoadFromJson(
-      "Boot", nlohmann::json::parse(
-                  R"({"objects":[{"name":"Store","components":[{"type":"Data_Manager","IsOnlyCurrentData":false}]}]})")));
+      "Boot",
+      nlohmann::json::parse(
+          R"({"objects":[{"name":"Store","components":[{"type":"Data_Manager","IsOnlyCurrentData":false}]}]})")));
   Data_Manager* data = Data_Manager::In();
   ASSERT_NE(data, nullptr);
   // The one from the scene, moved under the game manager.

@@ -1,4 +1,6 @@
 // The save-file service: where files go, what it logs, and what survives a failed write.
+#include "game/persistence/File_Manager.h"
+
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -13,7 +15,6 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 #include "game/foundation/Game_Manager.h"
-#include "game/persistence/File_Manager.h"
 #include "tests/persistence/SaveTestSupport.h"
 
 namespace fs = std::filesystem;
@@ -29,9 +30,11 @@ Store SampleStore() {
   return s;
 }
 
+// Everything under `dir` but the engine's own log file.
 std::vector<std::string> FilesIn(const fs::path& dir) {
   std::vector<std::string> names;
-  for (const auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename().string());
+  for (const auto& e : fs::recursive_directory_iterator(dir))
+    if (e.path().extension() != ".log") names.push_back(fs::relative(e.path(), dir).string());
   std::sort(names.begin(), names.end());
   return names;
 }
@@ -68,8 +71,8 @@ TEST(File_Manager, SavesLoadsAndRemovesWithItsLogLines) {
   EXPECT_TRUE(eng::Log::Contains("파일 저장 성공: " + path));
   EXPECT_TRUE(files->isFile("goldleaf_0"));
   EXPECT_EQ(ReadBytes(path), savefile::EncodeFile(SampleStore(), savefile::BuildKey()));
-  // Nothing but the file (and the engine's log) is left in the folder.
-  EXPECT_EQ(FilesIn(h.DataDir()), (std::vector<std::string>{"goldleaf.log", "goldleaf_0.dat"}));
+  // No temporary file is left beside it.
+  EXPECT_EQ(FilesIn(h.DataDir()), std::vector<std::string>{"goldleaf_0.dat"});
 
   std::optional<Store> back = files->Load_File<Store>("goldleaf_0");
   ASSERT_TRUE(back.has_value());
@@ -130,9 +133,9 @@ TEST(File_Manager, RefusesNamesThatWouldLeaveTheDataFolder) {
   File_Manager* files = File_Manager::In();
   const fs::path outside = h.DataDir().parent_path();
   const std::string nul("a\0b", 3);
-  for (const std::string& name : {std::string("/tmp/goldleaf_refused"), std::string("../goldleaf_refused"),
-                                  std::string("a/../../goldleaf_refused"), std::string(".."), std::string("a/.."),
-                                  std::string("a/../b"), nul}) {
+  for (const std::string& name :
+       {std::string("/tmp/goldleaf_refused"), std::string("../goldleaf_refused"),
+        std::string("a/../../goldleaf_refused"), std::string(".."), std::string("a/.."), std::string("a/../b"), nul}) {
     SCOPED_TRACE(name);
     eng::Log::ClearCapture();
     EXPECT_FALSE(files->Save_File(name, SampleStore()));
@@ -144,7 +147,7 @@ TEST(File_Manager, RefusesNamesThatWouldLeaveTheDataFolder) {
   }
   EXPECT_FALSE(fs::exists("/tmp/goldleaf_refused.dat"));
   EXPECT_FALSE(fs::exists(outside / "goldleaf_refused.dat"));
-  EXPECT_EQ(FilesIn(h.DataDir()), std::vector<std::string>{"goldleaf.log"});
+  EXPECT_EQ(FilesIn(h.DataDir()), std::vector<std::string>{});
   // Dots inside a name are only dots.
   EXPECT_TRUE(files->Save_File("..x", SampleStore()));
   EXPECT_TRUE(files->Save_File("x../y..", SampleStore()));

@@ -81,31 +81,37 @@ Spectrum Analyse(const Audio& a, double from, double to) {
   const std::size_t first = std::min(frames, static_cast<std::size_t>(std::max(0.0, from) * a.rate));
   const std::size_t last = std::min(frames, static_cast<std::size_t>(std::max(0.0, to) * a.rate));
   if (last <= first + 8) return result;
-  const std::size_t count = std::min<std::size_t>(last - first, 1 << 16);
-  std::size_t n = 1;
-  while (n < count) n <<= 1;
-  n = std::max<std::size_t>(n, 8192);  // zero padding for a finer frequency grid
+  // Long stretches are averaged over segments (Welch), so a whole song gets one spectrum.
+  constexpr std::size_t kSegment = 16384;
+  const std::size_t count = last - first;
+  const std::size_t segment = std::min(count, kSegment);
+  std::size_t n = 8192;  // zero padding keeps the frequency grid fine for short windows
+  while (n < segment) n <<= 1;
+  std::vector<double> power(n / 2, 0.0);
   std::vector<std::complex<double>> bins(n);
-  for (std::size_t i = 0; i < count; ++i) {
-    const double w = 0.5 - 0.5 * std::cos(2.0 * std::numbers::pi * i / (count - 1));
-    bins[i] = MonoAt(a, first + i) * w;
+  for (std::size_t start = first; start + segment <= last; start += segment) {
+    std::fill(bins.begin(), bins.end(), std::complex<double>());
+    for (std::size_t i = 0; i < segment; ++i) {
+      const double w = 0.5 - 0.5 * std::cos(2.0 * std::numbers::pi * i / (segment - 1));
+      bins[i] = MonoAt(a, start + i) * w;
+    }
+    Fft(bins);
+    for (std::size_t k = 0; k < n / 2; ++k) power[k] += std::norm(bins[k]);
   }
-  Fft(bins);
   const double binHz = static_cast<double>(a.rate) / n;
   double best = 0.0, weighted = 0.0, total = 0.0;
   std::size_t bestBin = 0;
   for (std::size_t k = 1; k < n / 2; ++k) {
-    const double m = std::abs(bins[k]);
-    weighted += m * m * k * binHz;
-    total += m * m;
-    if (k * binHz >= 40.0 && m > best) {
-      best = m;
+    weighted += power[k] * k * binHz;
+    total += power[k];
+    if (k * binHz >= 40.0 && power[k] > best) {
+      best = power[k];
       bestBin = k;
     }
   }
   if (bestBin > 0 && bestBin + 1 < n / 2) {
-    // Parabolic fit through the neighbours refines the peak between bins.
-    const double l = std::abs(bins[bestBin - 1]), c = best, r = std::abs(bins[bestBin + 1]);
+    // Parabolic fit through the neighbours' magnitudes refines the peak between bins.
+    const double l = std::sqrt(power[bestBin - 1]), c = std::sqrt(best), r = std::sqrt(power[bestBin + 1]);
     const double denom = l - 2.0 * c + r;
     const double shift = denom != 0.0 ? 0.5 * (l - r) / denom : 0.0;
     result.peakHz = (bestBin + shift) * binHz;

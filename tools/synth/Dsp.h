@@ -142,12 +142,18 @@ struct Formants {
 
 inline Formants VowelFormants(char v) {
   switch (v) {
-    case 'a': return {{900, 1450, 2800}, {1.0, 0.6, 0.25}};
-    case 'e': return {{550, 2100, 2950}, {1.0, 0.45, 0.3}};
-    case 'i': return {{330, 2700, 3400}, {1.0, 0.3, 0.25}};
-    case 'o': return {{550, 900, 2700}, {1.0, 0.7, 0.15}};
-    case 'u': return {{380, 950, 2600}, {1.0, 0.4, 0.1}};
-    default: return {{280, 1700, 2600}, {1.0, 0.1, 0.05}};  // n: a closed hum
+    case 'a':
+      return {{900, 1450, 2800}, {1.0, 0.6, 0.25}};
+    case 'e':
+      return {{550, 2100, 2950}, {1.0, 0.45, 0.3}};
+    case 'i':
+      return {{330, 2700, 3400}, {1.0, 0.3, 0.25}};
+    case 'o':
+      return {{550, 900, 2700}, {1.0, 0.7, 0.15}};
+    case 'u':
+      return {{380, 950, 2600}, {1.0, 0.4, 0.1}};
+    default:
+      return {{280, 1700, 2600}, {1.0, 0.1, 0.05}};  // n: a closed hum
   }
 }
 

@@ -47,12 +47,12 @@ std::optional<double> ParseNoteHz(std::string_view text) {
 
 namespace {
 const std::pair<std::string_view, std::vector<int>> kChords[] = {
-    {"maj", {0, 4, 7}},          {"min", {0, 3, 7}},          {"m", {0, 3, 7}},
-    {"7", {0, 4, 7, 10}},        {"maj7", {0, 4, 7, 11}},     {"m7", {0, 3, 7, 10}},
-    {"min7", {0, 3, 7, 10}},     {"dim", {0, 3, 6}},          {"dim7", {0, 3, 6, 9}},
-    {"aug", {0, 4, 8}},          {"sus2", {0, 2, 7}},         {"sus4", {0, 5, 7}},
-    {"5", {0, 7}},               {"6", {0, 4, 7, 9}},         {"m6", {0, 3, 7, 9}},
-    {"add9", {0, 4, 7, 14}},     {"9", {0, 4, 7, 10, 14}},    {"m9", {0, 3, 7, 10, 14}},
+    {"maj", {0, 4, 7}},      {"min", {0, 3, 7}},       {"m", {0, 3, 7}},
+    {"7", {0, 4, 7, 10}},    {"maj7", {0, 4, 7, 11}},  {"m7", {0, 3, 7, 10}},
+    {"min7", {0, 3, 7, 10}}, {"dim", {0, 3, 6}},       {"dim7", {0, 3, 6, 9}},
+    {"aug", {0, 4, 8}},      {"sus2", {0, 2, 7}},      {"sus4", {0, 5, 7}},
+    {"5", {0, 7}},           {"6", {0, 4, 7, 9}},      {"m6", {0, 3, 7, 9}},
+    {"add9", {0, 4, 7, 14}}, {"9", {0, 4, 7, 10, 14}}, {"m9", {0, 3, 7, 10, 14}},
     {"oct", {0, 12}},
 };
 }  // namespace
@@ -63,8 +63,6 @@ std::optional<std::vector<int>> ChordIntervals(std::string_view type) {
   return std::nullopt;
 }
 
-std::string_view ChordTypeList() {
-  return "maj min m 7 maj7 m7 min7 dim dim7 aug sus2 sus4 5 6 m6 add9 9 m9 oct";
-}
+std::string_view ChordTypeList() { return "maj min m 7 maj7 m7 min7 dim dim7 aug sus2 sus4 5 6 m6 add9 9 m9 oct"; }
 
 }  // namespace synth

@@ -236,17 +236,23 @@ class Parser {
     return beats;
   }
 
+  // A note name, "330hz", or a plain number of Hz.
   double Hz(const Line& l, const std::string& text, const std::string& what) const {
     if (auto hz = ParseNoteHz(text)) return *hz;
-    double v = Number(l, text, what);
+    double v = 0;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+    if (ec != std::errc() || end != text.data() + text.size() || text.empty())
+      Fail(l, what + " '" + text + "' is not a note like C4 or F#3, nor a frequency like 330hz");
     if (v <= 0 || v > 22000) Fail(l, what + " " + text + " is outside 0..22000 Hz");
     return v;
   }
 
   Wave ParseWave(const Line& l, const std::string& text) const {
-    static const std::pair<const char*, Wave> kWaves[] = {
-        {"sine", Wave::Sine}, {"square", Wave::Square}, {"saw", Wave::Saw},
-        {"triangle", Wave::Triangle}, {"noise", Wave::Noise}};
+    static const std::pair<const char*, Wave> kWaves[] = {{"sine", Wave::Sine},
+                                                          {"square", Wave::Square},
+                                                          {"saw", Wave::Saw},
+                                                          {"triangle", Wave::Triangle},
+                                                          {"noise", Wave::Noise}};
     for (const auto& [name, wave] : kWaves)
       if (text == name) return wave;
     Fail(l, "unknown wave '" + text + "' (known: sine, square, saw, triangle, noise)");
@@ -440,12 +446,13 @@ class Parser {
       // Seqs shorter than the pattern repeat to fill it.
       const double len = p.beats;
       std::vector<Pending> filled;
-      for (auto& [beats, notes] : patternSeqs_) {
-        if (beats > len + 1e-9) Fail(l, "a seq of pattern '" + blockName_ + "' runs past its bars");
+      for (auto& [seqLine, beats, notes] : patternSeqs_) {
+        if (beats > len + 1e-9)
+          Fail(seqLine, "the seq runs past pattern '" + blockName_ + "' of " + Fmt(len) + " beats");
         double reps = len / beats;
         if (std::abs(reps - std::round(reps)) > 1e-6)
-          Fail(l, "a seq of " + Fmt(beats) + " beats does not divide pattern '" + blockName_ + "' of " + Fmt(len) +
-                      " beats");
+          Fail(seqLine, "a seq of " + Fmt(beats) + " beats does not divide pattern '" + blockName_ + "' of " +
+                            Fmt(len) + " beats");
         for (int k = 0; k < static_cast<int>(std::round(reps)); ++k)
           for (Pending n : notes) {
             n.start.beats += k * beats;
@@ -572,8 +579,8 @@ class Parser {
       NeedArgs(l, 3, "a time (seconds, or beats like 0.75b), feedback 0..0.95 and mix 0..1");
       Time t = ParseTime(l, l.words[1], "echo time");
       if (t.beats > 0) usedBeats_ = true;
-      inst.echo = Echo{t.seconds, t.beats, Ranged(l, l.words[2], "feedback", 0, 0.95),
-                       Ranged(l, l.words[3], "mix", 0, 1)};
+      inst.echo =
+          Echo{t.seconds, t.beats, Ranged(l, l.words[2], "feedback", 0, 0.95), Ranged(l, l.words[3], "mix", 0, 1)};
       return;
     }
     Fail(l, "unknown instrument statement '" + w + "'");
@@ -772,8 +779,9 @@ class Parser {
       const std::string& t = *it;
       if (t == "|") {
         if (wholeBar && pos != static_cast<int>(std::round(barSteps)) * bar)
-          Fail(l, "bar " + std::to_string(bar) + " holds " + std::to_string(pos - (bar - 1) * int(std::round(barSteps))) +
-                      " steps; a bar holds " + std::to_string(int(std::round(barSteps))));
+          Fail(l, "bar " + std::to_string(bar) + " holds " +
+                      std::to_string(pos - (bar - 1) * int(std::round(barSteps))) + " steps; a bar holds " +
+                      std::to_string(int(std::round(barSteps))));
         ++bar;
         continue;
       }
@@ -794,7 +802,7 @@ class Parser {
     if (pos == 0) Fail(l, "the seq has no steps");
     const double beats = pos * step;
     if (pattern) {
-      patternSeqs_.emplace_back(beats, std::move(out));
+      patternSeqs_.push_back({head, beats, std::move(out)});
       if (patternFixed_) return;
       // Without bars=, the pattern is as long as its longest seq, in whole bars.
       pattern->beats = std::max(pattern->beats, std::ceil(beats / r_.meter - 1e-9) * r_.meter);
@@ -833,7 +841,12 @@ class Parser {
   bool usedBeats_ = false;
   int loopLine_ = 0, lengthLine_ = 0;
   std::map<std::string, Pattern> patterns_;
-  std::vector<std::pair<double, std::vector<Pending>>> patternSeqs_;
+  struct PatternSeq {
+    Line line;
+    double beats;
+    std::vector<Pending> notes;
+  };
+  std::vector<PatternSeq> patternSeqs_;
   std::vector<std::pair<std::string, double>> song_;
   std::vector<Pending> loose_;
 };

@@ -126,11 +126,21 @@ void RenderVoice(const Instrument& inst, const Note& note, int rate, std::uint64
       }
       double v = 0.0;
       switch (layer.wave) {
-        case Wave::Sine: v = Sine(p); break;
-        case Wave::Square: v = Square(p, dt, layer.width); break;
-        case Wave::Saw: v = Saw(p, dt); break;
-        case Wave::Triangle: v = Triangle(p); break;
-        case Wave::Noise: v = layer.pitchedNoise ? held[l] : noise.Next(); break;
+        case Wave::Sine:
+          v = Sine(p);
+          break;
+        case Wave::Square:
+          v = Square(p, dt, layer.width);
+          break;
+        case Wave::Saw:
+          v = Saw(p, dt);
+          break;
+        case Wave::Triangle:
+          v = Triangle(p);
+          break;
+        case Wave::Noise:
+          v = layer.pitchedNoise ? held[l] : noise.Next();
+          break;
       }
       phase[l] += step;
       if (phase[l] >= 1.0) {
@@ -171,8 +181,12 @@ void RenderVoice(const Instrument& inst, const Note& note, int rate, std::uint64
           x = st.mix * y + (1.0 - st.mix) * x;
           break;
         }
-        case StageKind::Drive: x = std::tanh(st.amount * x) / std::tanh(st.amount); break;
-        case StageKind::Tremolo: x *= 1.0 - st.depth * (0.5 - 0.5 * Sine(st.rate * t + 0.25)); break;
+        case StageKind::Drive:
+          x = std::tanh(st.amount * x) / std::tanh(st.amount);
+          break;
+        case StageKind::Tremolo:
+          x *= 1.0 - st.depth * (0.5 - 0.5 * Sine(st.rate * t + 0.25));
+          break;
       }
     }
     out[i] = x * amp;
@@ -205,8 +219,8 @@ Audio Render(const Recipe& r) {
     contentEnd = std::max(contentEnd, n.start + VoiceSeconds(inst, n.length));
     if (inst.echo) echoTail = std::max(echoTail, EchoTail(*inst.echo));
     if (r.length && n.start >= *r.length)
-      throw RecipeError(r.file, n.line, "a note at " + Seconds(n.start) + " starts after the clip's length " +
-                                            Seconds(*r.length));
+      throw RecipeError(r.file, n.line,
+                        "a note at " + Seconds(n.start) + " starts after the clip's length " + Seconds(*r.length));
   }
   double renderEnd = contentEnd + std::min(echoTail, r.maxTail);
   if (r.length) renderEnd = std::max(renderEnd, *r.length);
@@ -260,8 +274,10 @@ Audio Render(const Recipe& r) {
       length = std::min(frames, last + 1 + static_cast<std::size_t>(0.005 * rate));
     }
     out.samples.assign(master.begin(), master.begin() + static_cast<std::ptrdiff_t>(length * ch));
-    // A short fade so a one-shot cut by its length never ends on a click.
-    const std::size_t fade = std::min<std::size_t>(static_cast<std::size_t>(0.005 * rate), length / 4);
+    // A fade so a one-shot never ends on a click: short after a tail that has died away,
+    // longer where the recipe's length cuts a sound that still rings.
+    const double fadeSeconds = r.length ? std::min(0.05, *r.length / 8.0) : 0.005;
+    const std::size_t fade = std::min<std::size_t>(static_cast<std::size_t>(fadeSeconds * rate), length / 4);
     for (std::size_t i = 0; i < fade; ++i) {
       const float g = static_cast<float>(i) / static_cast<float>(fade);
       for (int c = 0; c < ch; ++c) out.samples[(length - 1 - i) * ch + c] *= g;

@@ -54,14 +54,17 @@ std::optional<std::string> WriteWav(const fs::path& file, const Audio& audio) {
   std::error_code ec;
   if (file.has_parent_path()) fs::create_directories(file.parent_path(), ec);
   const fs::path temp = fs::path(file).concat(".part");
+  bool written = false;
   {
     std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-    if (!out) return "cannot write " + temp.string();
     out.write(b.data(), static_cast<std::streamsize>(b.size()));
-    if (!out) return "cannot write " + temp.string();
+    written = static_cast<bool>(out);
   }
-  fs::rename(temp, file, ec);
-  if (ec) return "cannot rename " + temp.string() + ": " + ec.message();
+  if (written) fs::rename(temp, file, ec);
+  if (!written || ec) {
+    fs::remove(temp, ec);
+    return "cannot write " + file.string();
+  }
   return std::nullopt;
 }
 

@@ -38,6 +38,8 @@ std::string DepEscape(const std::string& path) {
 // Make-style rule naming every file the clip was made from, so the build re-runs the recipe
 // when an include changes too.
 bool WriteDepfile(const fs::path& depfile, const fs::path& output, const synth::Recipe& recipe) {
+  std::error_code ec;
+  if (depfile.has_parent_path()) fs::create_directories(depfile.parent_path(), ec);
   std::ofstream out(depfile, std::ios::trunc);
   out << DepEscape(fs::absolute(output).lexically_normal().string()) << ":";
   for (const std::string& source : recipe.sources)
@@ -77,10 +79,11 @@ int Info(const std::vector<std::string>& files) {
     }
     const synth::Levels lv = synth::Measure(*audio);
     const synth::Spectrum sp = synth::Analyse(*audio, 0.0, audio->Seconds());
-    std::printf("%s: %d Hz, %d ch, %.3f s, peak %.2f dBFS, rms %.2f dBFS, peak %.0f Hz, centroid %.0f Hz, "
-                "loop step %.4f (p99 step %.4f)\n",
-                f.c_str(), audio->rate, audio->channels, audio->Seconds(), lv.peakDb, lv.rmsDb, sp.peakHz,
-                sp.centroidHz, synth::LoopStep(*audio), synth::StepQuantile(*audio, 0.99));
+    std::printf(
+        "%s: %d Hz, %d ch, %.3f s, peak %.2f dBFS, rms %.2f dBFS, peak %.0f Hz, centroid %.0f Hz, "
+        "loop step %.4f (p99 step %.4f)\n",
+        f.c_str(), audio->rate, audio->channels, audio->Seconds(), lv.peakDb, lv.rmsDb, sp.peakHz, sp.centroidHz,
+        synth::LoopStep(*audio), synth::StepQuantile(*audio, 0.99));
   }
   return status;
 }
