@@ -6,7 +6,6 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
-#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -16,7 +15,7 @@
 #include <vector>
 
 #include "tools/contactsheet/Sheet.h"
-#include "tools/contactsheet/SvgLint.h"
+#include "tools/contactsheet/ArtCheck.h"
 
 namespace fs = std::filesystem;
 using namespace contactsheet;
@@ -106,51 +105,16 @@ std::string ReadAll(const fs::path& p) {
   return s.str();
 }
 
-// Rasterises `text` to fit w x h (0 x 0: the art's own size). The caller frees it.
-SDL_Surface* Rasterise(const std::string& text, int w, int h) {
-  SDL_RWops* rw = SDL_RWFromConstMem(text.data(), static_cast<int>(text.size()));
-  if (!rw) return nullptr;
-  SDL_Surface* s = IMG_LoadSizedSVG_RW(rw, w, h);
-  SDL_RWclose(rw);
-  return s;
-}
-
-bool AnyVisiblePixel(SDL_Surface* s) {
-  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
-  if (!rgba) return false;
-  bool seen = false;
-  for (int y = 0; y < rgba->h && !seen; ++y) {
-    const Uint8* row = static_cast<const Uint8*>(rgba->pixels) + y * rgba->pitch;
-    for (int x = 0; x < rgba->w; ++x)
-      if (row[x * 4 + 3] != 0) {
-        seen = true;
-        break;
-      }
-  }
-  SDL_FreeSurface(rgba);
-  return seen;
-}
-
 // Checks and loads one file; on failure returns the reasons, else fills `thumb`.
 std::vector<std::string> LoadOne(const fs::path& file, const Options& o, Thumb& thumb) {
   const std::string text = ReadAll(file);
-  SvgSize size;
-  std::vector<std::string> problems = LintSvg(text, size);
-  if (!problems.empty()) return problems;
-  SDL_Surface* full = Rasterise(text, 0, 0);
-  if (!full) return {std::string("SDL2_image cannot load it: ") + IMG_GetError()};
-  thumb.artWidth = full->w;
-  thumb.artHeight = full->h;
-  const bool visible = AnyVisiblePixel(full);
-  SDL_FreeSurface(full);
-  if (!visible) return {"it rasterises to a fully transparent picture"};
-  if (std::lround(size.width) != thumb.artWidth || std::lround(size.height) != thumb.artHeight)
-    return {"it loads at " + std::to_string(thumb.artWidth) + " x " + std::to_string(thumb.artHeight) +
-            " instead of its declared size"};
-  if (o.check) return {};
+  ArtCheck check = CheckSvg(text);
+  if (!check.problems.empty() || o.check) return check.problems;
+  thumb.artWidth = check.width;
+  thumb.artHeight = check.height;
   const double scale = std::min(double(o.style.cell) / thumb.artWidth, double(o.style.cell) / thumb.artHeight);
   const int w = std::max(1, int(thumb.artWidth * scale)), h = std::max(1, int(thumb.artHeight * scale));
-  thumb.image = Rasterise(text, w, h);
+  thumb.image = RasteriseSvg(text, w, h);
   if (!thumb.image) return {std::string("SDL2_image cannot load it at thumbnail size: ") + IMG_GetError()};
   return {};
 }
@@ -164,7 +128,11 @@ std::vector<fs::path> CollectFiles(const Options& o) {
     for (const std::string& p : o.includes) wanted = wanted || rel.rfind(p, 0) == 0;
     if (wanted) files.push_back(e.path());
   }
-  std::sort(files.begin(), files.end());
+  // Folder by folder, so each folder's files make one section of the sheet.
+  std::sort(files.begin(), files.end(), [](const fs::path& a, const fs::path& b) {
+    if (a.parent_path() != b.parent_path()) return a.parent_path() < b.parent_path();
+    return a.filename() < b.filename();
+  });
   return files;
 }
 
