@@ -157,12 +157,14 @@ int RunHeadless(const AppOptions& o, const fs::path& dataDir, std::vector<InputA
   // No window and no sound device, whatever the environment asks for.
   SDL_setenv("SDL_VIDEODRIVER", "dummy", 1);
   SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
+  SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
   Session s(o, dataDir, true);
   Engine& engine = s.engine();
   RenderSystem& render = s.render();
   render.SetDrawEveryFrame(false);
   engine.GetPlatform().captureScreen = [&s, &render](const fs::path& file) {
-    if (!render.HasTarget() && !render.AttachOffscreen(static_cast<int>(kCanvasSize.x), static_cast<int>(kCanvasSize.y)))
+    if (!render.HasTarget() &&
+        !render.AttachOffscreen(static_cast<int>(kCanvasSize.x), static_cast<int>(kCanvasSize.y)))
       return false;
     return render.RequestCapture(s.CapturePath(file));
   };
@@ -198,7 +200,8 @@ class Window {
         haptic_ = nullptr;
       }
     }
-    const Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | (fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    const Uint32 flags =
+        SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | (fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
     window_ = SDL_CreateWindow("Goldleaf", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                static_cast<int>(kCanvasSize.x), static_cast<int>(kCanvasSize.y), flags);
     if (!window_) {
@@ -262,13 +265,14 @@ int RunWindowed(const AppOptions& o, const fs::path& dataDir, std::vector<InputA
   if (!engine.Scenes().LoadNow(o.scene)) return 1;
 
   SdlInput input;
-  const long shot = o.screenshot.empty() ? 0 : ScreenshotFrame(o);
   bool running = true, background = false;
   double last = Now();
   long frame = 0;
   auto handle = [&](const SDL_Event& e) {
     switch (input.Handle(e, window.Size())) {
-      case AppSignal::Quit: running = false; break;
+      case AppSignal::Quit:
+        running = false;
+        break;
       case AppSignal::Background:
         if (!background) SetAudioPaused(engine, true);
         background = true;
@@ -277,8 +281,11 @@ int RunWindowed(const AppOptions& o, const fs::path& dataDir, std::vector<InputA
         if (background) SetAudioPaused(engine, false);
         background = false;
         break;
-      case AppSignal::TexturesLost: render.DropTextures(); break;
-      case AppSignal::None: break;
+      case AppSignal::TexturesLost:
+        render.DropTextures();
+        break;
+      case AppSignal::None:
+        break;
     }
   };
   while (running && !engine.QuitRequested()) {
@@ -297,8 +304,15 @@ int RunWindowed(const AppOptions& o, const fs::path& dataDir, std::vector<InputA
       SDL_SetHint(SDL_HINT_ORIENTATIONS, OrientationHint(orientation));
     }
     ++frame;
-    if (frame == shot) s.RequestScreenshot();
-    engine.Frame(static_cast<float>(frame == 1 ? kHeadlessFrame : start - last));
+    const double dt = frame == 1 ? kHeadlessFrame : start - last;
+    // A window's frames are as long as they take: --at counts real seconds here, as the
+    // engine does (frame times beyond 1/3 s count as 1/3 s).
+    if (o.at && !s.ScreenshotAsked() && engine.GetTime().unscaledNow + std::min(dt, 1.0 / 3.0) >= *o.at - 1e-6)
+      s.RequestScreenshot();
+    engine.Frame(static_cast<float>(dt));
+    // Batched drawing runs at the flush: count it as the frame's work, the wait for the
+    // display in the present after it not.
+    SDL_RenderFlush(window.renderer());
     s.stats().Add(Now() - start);
     last = start;
     SDL_RenderPresent(window.renderer());

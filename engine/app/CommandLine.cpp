@@ -57,11 +57,10 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
       inlineValue = name.substr(eq + 1);
       name = name.substr(0, eq);
     }
-    const bool takesValue = name == "--scene" || name == "--data-dir" || name == "--seconds" ||
-                            name == "--frames" || name == "--input" || name == "--screenshot" ||
-                            name == "--at" || name == "--seed";
-    const bool isSwitch = name == "--headless" || name == "--fullscreen" || name == "--stats" ||
-                          name == "--help" || name == "-h" || name == "--version";
+    const bool takesValue = name == "--scene" || name == "--data-dir" || name == "--seconds" || name == "--frames" ||
+                            name == "--input" || name == "--screenshot" || name == "--at" || name == "--seed";
+    const bool isSwitch = name == "--headless" || name == "--fullscreen" || name == "--stats" || name == "--help" ||
+                          name == "-h" || name == "--version";
     if (!takesValue && !isSwitch) {
       return fail(name.rfind('-', 0) == 0 ? "unknown option " + name : "unexpected argument \"" + name + "\"");
     }
@@ -93,16 +92,19 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
       o.screenshot = value;
     } else if (name == "--seconds" || name == "--at") {
       double s = 0;
-      if (!ParseSeconds(value, s)) return fail(name + ": expected seconds (a number of 0 or more), got \"" + value + "\"");
+      if (!ParseSeconds(value, s))
+        return fail(name + ": expected seconds (a number of 0 or more), got \"" + value + "\"");
       if (name == "--seconds" && s <= 0) return fail("--seconds: expected more than 0, got \"" + value + "\"");
       (name == "--seconds" ? o.seconds : o.at) = s;
     } else if (name == "--frames") {
       long long n = 0;
-      if (!ParseWhole(value, 1, 100000000, n)) return fail("--frames: expected a whole number of 1 or more, got \"" + value + "\"");
+      if (!ParseWhole(value, 1, 100000000, n))
+        return fail("--frames: expected a whole number of 1 or more, got \"" + value + "\"");
       o.frames = static_cast<long>(n);
     } else if (name == "--seed") {
       long long n = 0;
-      if (!ParseWhole(value, 0, 4294967295LL, n)) return fail("--seed: expected a whole number from 0 to 4294967295, got \"" + value + "\"");
+      if (!ParseWhole(value, 0, 4294967295LL, n))
+        return fail("--seed: expected a whole number from 0 to 4294967295, got \"" + value + "\"");
       o.seed = static_cast<std::uint32_t>(n);
     }
   }

@@ -11,13 +11,13 @@ namespace eng {
 
 struct AppOptions {
   std::string scene = "Intro";
-  std::filesystem::path dataDir;       // empty: the platform's per-user folder
+  std::filesystem::path dataDir;  // empty: the platform's per-user folder
   bool headless = false;
-  std::optional<double> seconds;       // headless run length
-  std::optional<long> frames;          // headless run length in frames of 1/60 s
-  std::filesystem::path inputFile;     // timed actions (docs/input-format.md); empty: none
-  std::filesystem::path screenshot;    // PNG to write; empty: none
-  std::optional<double> at;            // seconds after the start; unset: the last frame
+  std::optional<double> seconds;     // headless run length
+  std::optional<long> frames;        // headless run length in frames of 1/60 s
+  std::filesystem::path inputFile;   // timed actions (docs/input-format.md); empty: none
+  std::filesystem::path screenshot;  // PNG to write; empty: none
+  std::optional<double> at;          // seconds after the start; unset: the last frame
   std::uint32_t seed = 12345;
   bool fullscreen = false;
   bool stats = false;

@@ -56,7 +56,8 @@ InputScript ParseInputScript(const std::string& text, const std::string& name) {
     words >> timeText >> action;
     InputAction a;
     a.line = lineNo;
-    if (!Number(timeText, a.time) || a.time < 0) return fail("expected a time in seconds (0 or more), got \"" + timeText + "\"");
+    if (!Number(timeText, a.time) || a.time < 0)
+      return fail("expected a time in seconds (0 or more), got \"" + timeText + "\"");
     if (action.empty()) return fail("expected an action after the time");
     std::vector<std::string> args;
     if (action == "click") {
@@ -102,16 +103,28 @@ void InputScriptPlayer::PollInput() {
   for (; next_ < actions_.size() && Due(actions_[next_], now); ++next_) {
     const InputAction& a = actions_[next_];
     switch (a.kind) {
-      case InputAction::Kind::Jump: Input::PressKey(Key::Jump); break;
-      case InputAction::Kind::Back: Input::PressKey(Key::Back); break;
+      case InputAction::Kind::Jump:
+        Input::PressKey(Key::Jump);
+        break;
+      case InputAction::Kind::Back:
+        Input::PressKey(Key::Back);
+        break;
       case InputAction::Kind::Tap:
         Input::QueuePointer({PointerPhase::Down, a.point});
         Input::QueuePointer({PointerPhase::Up, a.point});
         break;
-      case InputAction::Kind::Down: Input::QueuePointer({PointerPhase::Down, a.point}); break;
-      case InputAction::Kind::Move: Input::QueuePointer({PointerPhase::Move, a.point}); break;
-      case InputAction::Kind::Up: Input::QueuePointer({PointerPhase::Up, a.point}); break;
-      case InputAction::Kind::Click: clicks_.push_back(a); break;
+      case InputAction::Kind::Down:
+        Input::QueuePointer({PointerPhase::Down, a.point});
+        break;
+      case InputAction::Kind::Move:
+        Input::QueuePointer({PointerPhase::Move, a.point});
+        break;
+      case InputAction::Kind::Up:
+        Input::QueuePointer({PointerPhase::Up, a.point});
+        break;
+      case InputAction::Kind::Click:
+        clicks_.push_back(a);
+        break;
     }
   }
 }
@@ -127,9 +140,14 @@ void InputScriptPlayer::RouteInput() {
       continue;
     }
     switch (ui::Click(*obj)) {
-      case ui::ClickResult::Clicked: break;
-      case ui::ClickResult::Unavailable: Log::Error(where + "no interactable button or toggle"); break;
-      case ui::ClickResult::Missed: Log::Error(where + "something else covers it"); break;
+      case ui::ClickResult::Clicked:
+        break;
+      case ui::ClickResult::Unavailable:
+        Log::Error(where + "no interactable button or toggle");
+        break;
+      case ui::ClickResult::Missed:
+        Log::Error(where + "something else covers it");
+        break;
     }
   }
 }

@@ -63,7 +63,7 @@ AppSignal SdlInput::Handle(const SDL_Event& e, Vec2 windowSize) {
     case SDL_FINGERUP: {
       // Finger positions are fractions of the window.
       const Vec2 at{e.tfinger.x * windowSize.x, e.tfinger.y * windowSize.y};
-      pointer(e.type == SDL_FINGERDOWN   ? PointerPhase::Down
+      pointer(e.type == SDL_FINGERDOWN ? PointerPhase::Down
               : e.type == SDL_FINGERUP ? PointerPhase::Up
                                        : PointerPhase::Move,
               at);

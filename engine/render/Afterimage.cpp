@@ -12,27 +12,30 @@ namespace eng {
 void Afterimage::LateUpdate() {
   const size_t keep = static_cast<size_t>(std::max(0, TrailSize));
   if (keep == 0) {
-    trail_.clear();
-    sinceLast_ = 0;
+    OnDisable();
     return;
   }
+  // Copies show where the sprite was before this frame: this frame's pose joins the trail
+  // on the next one, so the newest copy never hides under the sprite itself.
   sinceLast_ += Time::Delta();
-  // The first pose is taken at once so a trail switched on shows from the next frame.
-  if (trail_.empty() || sinceLast_ + 1e-6f >= Interval) {
+  if (havePrevious_ && (trail_.empty() || sinceLast_ + 1e-6f >= Interval)) {
     sinceLast_ = 0;
-    Snapshot shot;
-    for (SpriteRenderer* s : gameObject().GetComponentsInChildren<SpriteRenderer>()) {
-      if (!s->Enabled() || s->Sprite().empty()) continue;
-      shot.push_back({Handle<SpriteRenderer>(s), s->Sprite(), s->transform().LocalToWorld(), s->Size(),
-                      s->GetColor(), s->FlipX(), s->FlipY()});
-    }
-    trail_.push_front(std::move(shot));
+    trail_.push_front(std::move(previous_));
   }
+  previous_.clear();
+  for (SpriteRenderer* s : gameObject().GetComponentsInChildren<SpriteRenderer>()) {
+    if (!s->Enabled() || s->Sprite().empty()) continue;
+    previous_.push_back({Handle<SpriteRenderer>(s), s->Sprite(), s->transform().LocalToWorld(), s->Size(),
+                         s->GetColor(), s->FlipX(), s->FlipY()});
+  }
+  havePrevious_ = true;
   while (trail_.size() > keep) trail_.pop_back();
 }
 
 void Afterimage::OnDisable() {
   trail_.clear();
+  previous_.clear();
+  havePrevious_ = false;
   sinceLast_ = 0;
 }
 

@@ -1,8 +1,8 @@
 // A trail of fading copies behind a moving sprite: every `Interval` seconds of game time
-// it records the poses of the SpriteRenderers on its object and below, and the renderer
-// draws the last `TrailSize` of them just behind those sprites, the newest at `Alpha`
-// and each older one fainter. Trail size 0, or a disabled component, draws nothing.
-// Scene fields: "TrailSize", "Interval", "Alpha", "Tint".
+// it records the poses of the SpriteRenderers on its object and below (as they were at the
+// end of the frame before), and the renderer draws the last `TrailSize` of them just behind
+// those sprites, the newest at `Alpha` and each older one fainter. Trail size 0, or a disabled component, draws
+// nothing. Scene fields: "TrailSize", "Interval", "Alpha", "Tint".
 #pragma once
 
 #include <deque>
@@ -19,10 +19,10 @@ class SpriteRenderer;
 
 class Afterimage : public Component {
  public:
-  int TrailSize = 0;      // number of copies drawn
-  float Interval = 0.05f; // seconds of game time between recorded poses
-  float Alpha = 0.5f;     // alpha of the newest copy; copy k of n has Alpha (n - k) / n
-  Color Tint{1, 1, 1, 1}; // multiplies the sprite's colour in the copies
+  int TrailSize = 0;       // number of copies drawn
+  float Interval = 0.05f;  // seconds of game time between recorded poses
+  float Alpha = 0.5f;      // alpha of the newest copy; copy k of n has Alpha (n - k) / n
+  Color Tint{1, 1, 1, 1};  // multiplies the sprite's colour in the copies
 
   struct Pose {
     Handle<SpriteRenderer> source;  // the sprite the copy is of (sorted just behind it)
@@ -43,6 +43,8 @@ class Afterimage : public Component {
 
  private:
   std::deque<Snapshot> trail_;
+  Snapshot previous_;  // the pose of the last frame, not yet in the trail
+  bool havePrevious_ = false;
   float sinceLast_ = 0;
 };
 

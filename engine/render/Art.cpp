@@ -9,7 +9,6 @@
 #include <map>
 #include <memory>
 #include <unordered_map>
-#include <unordered_set>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -37,9 +36,8 @@ float SvgLength(const std::string& text) {
   if (end == begin) return 0;
   std::string unit(end);
   while (!unit.empty() && std::isspace(static_cast<unsigned char>(unit.back()))) unit.pop_back();
-  static const std::map<std::string, float> kUnits{{"", 1},        {"px", 1},         {"pt", 96.0f / 72.0f},
-                                                   {"pc", 16},     {"mm", 96 / 25.4f}, {"cm", 96 / 2.54f},
-                                                   {"in", 96}};
+  static const std::map<std::string, float> kUnits{
+      {"", 1}, {"px", 1}, {"pt", 96.0f / 72.0f}, {"pc", 16}, {"mm", 96 / 25.4f}, {"cm", 96 / 2.54f}, {"in", 96}};
   auto it = kUnits.find(unit);
   return it == kUnits.end() ? 0 : v * it->second;
 }
@@ -130,10 +128,17 @@ struct ArtCache {
   std::unordered_map<std::string, std::unique_ptr<ArtFile>> byPath;  // null: missing
 };
 
+bool SameRoots(const std::vector<fs::path>& a, const std::vector<fs::path>& b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (a[i].native() != b[i].native()) return false;
+  return true;
+}
+
 ArtCache& Cache() {
   static ArtCache cache;
   const std::uint64_t id = Engine::HasCurrent() ? Engine::Current().InstanceId() : 0;
-  if (cache.engine != id || cache.roots != Resources::Roots()) {
+  if (cache.engine != id || !SameRoots(cache.roots, Resources::Roots())) {
     cache.engine = id;
     cache.roots = Resources::Roots();
     cache.byPath.clear();
@@ -151,7 +156,9 @@ std::unique_ptr<ArtFile> Lookup(const std::string& path) {
     file = Resources::Find(path, {".svg", ".png"});
   }
   if (!file) return nullptr;
+  static std::uint64_t serial = 0;
   auto art = std::make_unique<ArtFile>();
+  art->id = ++serial;
   art->file = *file;
   art->kind = file->extension() == ".svg" ? ArtFile::Kind::Svg : ArtFile::Kind::Png;
   if (!ReadArtPixelSize(art->file, art->kind, art->pixelSize)) {

@@ -4,6 +4,7 @@
 // (its width and height, else its viewBox) is a sprite 2.5 x 1 units before scaling.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 
@@ -17,7 +18,8 @@ struct ArtFile {
   enum class Kind { Svg, Png };
   std::filesystem::path file;
   Kind kind = Kind::Png;
-  Vec2 pixelSize;  // the art's own size in art pixels
+  Vec2 pixelSize;        // the art's own size in art pixels
+  std::uint64_t id = 0;  // unique for the process: a key for caches of drawn textures
 
   Vec2 WorldSize() const { return pixelSize / kArtPixelsPerUnit; }
 };

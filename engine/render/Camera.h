@@ -11,8 +11,8 @@ namespace eng {
 
 class Camera : public Component {
  public:
-  float FieldOfView = 60;                      // vertical view angle, degrees
-  Color Background{0.19f, 0.30f, 0.47f, 1};   // what shows where nothing is drawn
+  float FieldOfView = 60;                    // vertical view angle, degrees
+  Color Background{0.19f, 0.30f, 0.47f, 1};  // what shows where nothing is drawn
 
   // The camera the world is drawn with: the first active, enabled Camera, or nullptr.
   static Camera* Main();

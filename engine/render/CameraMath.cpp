@@ -66,8 +66,7 @@ ScreenPoint WorldToScreen(Vec3 camera, float fovDegrees, Vec2 screenSize, Vec3 w
 Vec3 ScreenToWorld(Vec3 camera, float fovDegrees, Vec2 screenSize, Vec2 pixel, float planeZ) {
   const float depth = std::max(planeZ - camera.z, kNearClip);
   const float ppu = screenSize.y / (2.0f * depth * std::tan(fovDegrees * 0.5f * kDeg2Rad));
-  return {camera.x + (pixel.x - screenSize.x * 0.5f) / ppu, camera.y - (pixel.y - screenSize.y * 0.5f) / ppu,
-          planeZ};
+  return {camera.x + (pixel.x - screenSize.x * 0.5f) / ppu, camera.y - (pixel.y - screenSize.y * 0.5f) / ppu, planeZ};
 }
 
 Vec2 FramedPosition(Vec3 target, float cameraZ, float screenX, float screenY, float fovDegrees, float aspect) {

@@ -24,8 +24,8 @@ void FollowCamera::Step(float dt, float aspect) {
 
   Vec2 desired = placed_ ? steady_ : camPos.xy();
   if (GameObject* target = Follow.Get())
-    desired = CameraMath::FramedPosition(target->transform().Position(), camPos.z, ScreenX, ScreenY, FieldOfView,
-                                         aspect);
+    desired =
+        CameraMath::FramedPosition(target->transform().Position(), camPos.z, ScreenX, ScreenY, FieldOfView, aspect);
   if (!placed_) {
     steady_ = desired;
   } else {

@@ -28,10 +28,10 @@ class FollowCamera : public Component {
   // Where the target is held, as fractions of the screen from the left and from the top.
   float ScreenX = 0.5f;
   float ScreenY = 0.5f;
-  float FieldOfView = 60;    // vertical, degrees; written to the driven camera each step
-  float AmplitudeGain = 0;   // shake strength; 0 is still, 1 moves up to 0.25 world units
-  float FrequencyGain = 1;   // shake speed
-  float XDamping = 1;        // seconds to close 99% of a gap; 0 follows at once
+  float FieldOfView = 60;   // vertical, degrees; written to the driven camera each step
+  float AmplitudeGain = 0;  // shake strength; 0 is still, 1 moves up to 0.25 world units
+  float FrequencyGain = 1;  // shake speed
+  float XDamping = 1;       // seconds to close 99% of a gap; 0 follows at once
   float YDamping = 1;
 
   void Awake() override;

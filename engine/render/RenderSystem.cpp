@@ -37,9 +37,9 @@ struct DrawItem {
   int order = 0;
   float depth = 0;
   std::uint64_t seq = 0;
-  SpriteRenderer* sprite = nullptr;         // a sprite, or
-  const Afterimage::Pose* pose = nullptr;   // a copy of one, or
-  const WorldQuad* quad = nullptr;          // a particle
+  SpriteRenderer* sprite = nullptr;        // a sprite, or
+  const Afterimage::Pose* pose = nullptr;  // a copy of one, or
+  const WorldQuad* quad = nullptr;         // a particle
   Color copyColor{};
 };
 
@@ -60,8 +60,8 @@ bool Project(const Affine& m, Vec2 size, const View& v, ScreenQuad& out) {
     out = {p.pixel - r * 0.5f + u * 0.5f, p.pixel + r * 0.5f + u * 0.5f, p.pixel + r * 0.5f - u * 0.5f,
            p.pixel - r * 0.5f - u * 0.5f, true};
   } else {
-    const Vec3 corners[4] = {c - right * 0.5f + up * 0.5f, c + right * 0.5f + up * 0.5f,
-                             c + right * 0.5f - up * 0.5f, c - right * 0.5f - up * 0.5f};
+    const Vec3 corners[4] = {c - right * 0.5f + up * 0.5f, c + right * 0.5f + up * 0.5f, c + right * 0.5f - up * 0.5f,
+                             c - right * 0.5f - up * 0.5f};
     Vec2 px[4];
     for (int i = 0; i < 4; ++i) {
       const CameraMath::ScreenPoint p = CameraMath::WorldToScreen(v.camera, v.fov, v.screen, corners[i]);
@@ -292,7 +292,7 @@ void RenderSystem::RenderFrame() {
                          static_cast<Uint8>(std::lround(Clamp01(clear.g) * 255)),
                          static_cast<Uint8>(std::lround(Clamp01(clear.b) * 255)), 255);
   SDL_RenderClear(m.renderer);
-  m.DrawWorld(view);
+  if (cam) m.DrawWorld(view);
   if (offscreenScene) {
     m.ApplyEffects(effects, screen);
     SDL_SetRenderTarget(m.renderer, nullptr);
@@ -316,6 +316,8 @@ void RenderSystem::Impl::DrawSprite(const ArtFile& a, const ScreenQuad& q, const
 void RenderSystem::Impl::DrawWorld(const View& v) {
   items.clear();
   itemOf.clear();
+  std::vector<Afterimage*> trails = FindObjectsOfType<Afterimage>();
+  std::erase_if(trails, [](Afterimage* a) { return !a->Enabled() || a->TrailSize <= 0 || a->Trail().empty(); });
   std::uint64_t seq = 0;
   for (SpriteRenderer* s : FindObjectsOfType<SpriteRenderer>()) {
     seq += kSeqStride;
@@ -326,10 +328,9 @@ void RenderSystem::Impl::DrawWorld(const View& v) {
     item.seq = seq;
     item.sprite = s;
     items.push_back(item);
-    itemOf[s] = item;
+    if (!trails.empty()) itemOf[s] = item;
   }
-  for (Afterimage* a : FindObjectsOfType<Afterimage>()) {
-    if (!a->Enabled() || a->TrailSize <= 0) continue;
+  for (Afterimage* a : trails) {
     int k = 0;
     for (const Afterimage::Snapshot& shot : a->Trail()) {
       if (k >= kMaxCopies) break;

@@ -1,9 +1,10 @@
 // Draws the world and the UI canvas through SDL's renderer, once per frame after every
 // LateUpdate (the engine's Draw phase):
 //   1. follow cameras step (even with nowhere to draw, so headless runs move them too);
-//   2. the world from the main camera: every enabled SpriteRenderer on an active object
-//      and the particles of WorldQuads, sorted by sorting order, then deeper first, then
-//      creation order, with afterimage copies just behind their sprites;
+//   2. the world from the main camera (none: only the clear to black): every enabled
+//      SpriteRenderer on an active object and the particles of WorldQuads, sorted by
+//      sorting order, then deeper first, then creation order, with afterimage copies just
+//      behind their sprites;
 //   3. the main camera's image effects (pixelation);
 //   4. the canvas commands of CanvasBridge, letterboxed into the output;
 //   5. requested screen captures, written as PNG files.

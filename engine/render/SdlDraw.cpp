@@ -29,14 +29,15 @@ SDL_FPoint TexCoord(float u, float v, const QuadStyle& s) {
   return {tu, tv};
 }
 
+// A convex polygon given in the quad's (u, v) coordinates, one colour per corner.
 void DrawPolygon(SDL_Renderer* r, SDL_Texture* texture, const ScreenQuad& q, const std::vector<Vec2>& uv,
-                 SDL_Color color, const QuadStyle& s) {
+                 const std::vector<SDL_Color>& colors, const QuadStyle& s) {
   if (uv.size() < 3) return;
   std::vector<SDL_Vertex> verts;
   verts.reserve(uv.size());
-  for (Vec2 p : uv) {
-    const Vec2 at = q.At(p.x, p.y);
-    verts.push_back({{at.x, at.y}, color, TexCoord(p.x, p.y, s)});
+  for (size_t i = 0; i < uv.size(); ++i) {
+    const Vec2 at = q.At(uv[i].x, uv[i].y);
+    verts.push_back({{at.x, at.y}, colors[i], TexCoord(uv[i].x, uv[i].y, s)});
   }
   std::vector<int> idx;
   for (size_t i = 1; i + 1 < uv.size(); ++i) idx.insert(idx.end(), {0, static_cast<int>(i), static_cast<int>(i + 1)});
@@ -49,6 +50,11 @@ void DrawPolygon(SDL_Renderer* r, SDL_Texture* texture, const ScreenQuad& q, con
   }
   SDL_RenderGeometry(r, texture, verts.data(), static_cast<int>(verts.size()), idx.data(),
                      static_cast<int>(idx.size()));
+}
+
+void DrawPolygon(SDL_Renderer* r, SDL_Texture* texture, const ScreenQuad& q, const std::vector<Vec2>& uv,
+                 SDL_Color color, const QuadStyle& s) {
+  DrawPolygon(r, texture, q, uv, std::vector<SDL_Color>(uv.size(), color), s);
 }
 
 }  // namespace
@@ -79,7 +85,7 @@ ArtTexture* ArtTextures::Get(const ArtFile& art, float scale) {
     while (bucket > -40 && side * BucketScale(bucket) > kMaxTextureSide) --bucket;
     while (bucket < 40 && side * BucketScale(bucket) < 1) ++bucket;
   }
-  auto [it, made] = byKey_.try_emplace({art.file.string(), bucket});
+  auto [it, made] = byKey_.try_emplace((art.id << 8) | static_cast<std::uint64_t>(bucket + 64));
   ArtTexture& t = it->second;
   t.lastUsed = frame_;
   if (made) {
@@ -193,8 +199,7 @@ Vec2 Fonts::Measure(const std::string& text, int pixels, bool bold) {
   return {static_cast<float>(widest), static_cast<float>(height)};
 }
 
-const TextTexture* TextTextures::Get(const std::string& text, int pixels, bool bold, int wrapPixels,
-                                     TextAlign align) {
+const TextTexture* TextTextures::Get(const std::string& text, int pixels, bool bold, int wrapPixels, TextAlign align) {
   const int column = static_cast<int>(align) % 3;  // 0 left, 1 centre, 2 right
   std::string key = text;
   key += '\x1f';
@@ -205,7 +210,9 @@ const TextTexture* TextTextures::Get(const std::string& text, int pixels, bool b
   if (!made) return t.texture ? &t : nullptr;
   TTF_Font* font = fonts_.Get(bold, pixels);
   if (!font) return nullptr;
-  TTF_SetFontWrappedAlign(font, column == 0 ? TTF_WRAPPED_ALIGN_LEFT : column == 1 ? TTF_WRAPPED_ALIGN_CENTER : TTF_WRAPPED_ALIGN_RIGHT);
+  TTF_SetFontWrappedAlign(font, column == 0   ? TTF_WRAPPED_ALIGN_LEFT
+                                : column == 1 ? TTF_WRAPPED_ALIGN_CENTER
+                                              : TTF_WRAPPED_ALIGN_RIGHT);
   SDL_Surface* s = TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), SDL_Color{255, 255, 255, 255},
                                                   static_cast<Uint32>(std::max(0, wrapPixels)));
   if (!s) return nullptr;
@@ -289,11 +296,19 @@ void DrawQuad(SDL_Renderer* r, SDL_Texture* texture, const ScreenQuad& q, const 
     srcp = &src;
   }
   const int flip = (flipH ? SDL_FLIP_HORIZONTAL : 0) | (flipV ? SDL_FLIP_VERTICAL : 0);
-  if (std::fabs(angle) < 0.01f && flip == 0) {
-    SDL_RenderCopyF(r, texture, srcp, &dst);
+  if (std::fabs(angle) < 0.01f) {
+    // Upright art snaps its edges to whole pixels, so that neighbouring tiles share an edge
+    // instead of both half-covering it (which shows as a seam).
+    const float l = std::round(dst.x), t = std::round(dst.y);
+    const SDL_FRect snapped{l, t, std::round(dst.x + dst.w) - l, std::round(dst.y + dst.h) - t};
+    if (snapped.w <= 0 || snapped.h <= 0) return;
+    if (flip == 0) {
+      SDL_RenderCopyF(r, texture, srcp, &snapped);
+    } else {
+      SDL_RenderCopyExF(r, texture, srcp, &snapped, 0.0, nullptr, static_cast<SDL_RendererFlip>(flip));
+    }
   } else {
-    SDL_RenderCopyExF(r, texture, srcp, &dst, std::fabs(angle) < 0.01f ? 0.0 : angle, nullptr,
-                      static_cast<SDL_RendererFlip>(flip));
+    SDL_RenderCopyExF(r, texture, srcp, &dst, angle, nullptr, static_cast<SDL_RendererFlip>(flip));
   }
 }
 
@@ -318,23 +333,33 @@ void DrawUnderlay(SDL_Renderer* r, SDL_Texture* silhouette, const ScreenQuad& q,
   }
 }
 
-void DrawOverlay(SDL_Renderer* r, SDL_Texture* silhouette, const ScreenQuad& q, const QuadStyle& s,
-                 const Material& m) {
+void DrawOverlay(SDL_Renderer* r, SDL_Texture* silhouette, const ScreenQuad& q, const QuadStyle& s, const Material& m) {
   if (m.shader != "Shine" || !silhouette) return;
-  // The band is the strip where u + v/2 lies within half a width of its centre; its centre
-  // runs from just before the art's top-left corner to just past its bottom-right one.
+  // The band is the strip where k = u + v/2 lies within half a width of its centre; its
+  // centre runs from just before the art's top-left corner to just past its bottom-right
+  // one. It is brightest on its centre line and fades to nothing at its edges: two halves,
+  // each with the brightness running linearly across it.
   const float width = std::max(0.01f, m.GetFloat("_ShineWidth", 0.25f));
-  const float at = m.GetFloat("_ShineLocation");
-  const float center = -width * 0.5f + at * (1.5f + width);
-  std::vector<Vec2> band{{0, 0}, {1, 0}, {1, 1}, {0, 1}};
-  band = CameraMath::ClipByHalfPlane(band, {1, 0.5f}, center + width * 0.5f);
-  band = CameraMath::ClipByHalfPlane(band, {-1, -0.5f}, -(center - width * 0.5f));
-  if (band.size() < 3) return;
+  const float center = -width * 0.5f + m.GetFloat("_ShineLocation") * (1.5f + width);
   const Vec3 color = m.GetVector("_ShineColor", {1, 1, 1});
-  const float intensity = std::clamp(m.GetFloat("_ShineIntensity", 0.75f), 0.0f, 1.0f);
+  const float peak = std::clamp(m.GetFloat("_ShineIntensity", 0.75f), 0.0f, 1.0f) * s.color.a;
   QuadStyle add = s;
   add.blend = SDL_BLENDMODE_ADD;
-  DrawPolygon(r, silhouette, q, band, ToSdl({color.x, color.y, color.z, intensity * s.color.a}), add);
+  for (float side : {-1.0f, 1.0f}) {
+    const float lo = side < 0 ? center - width * 0.5f : center;
+    const float hi = side < 0 ? center : center + width * 0.5f;
+    std::vector<Vec2> half{{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    half = CameraMath::ClipByHalfPlane(half, {1, 0.5f}, hi);
+    half = CameraMath::ClipByHalfPlane(half, {-1, -0.5f}, -lo);
+    if (half.size() < 3) continue;
+    std::vector<SDL_Color> colors;
+    for (Vec2 p : half) {
+      const float k = p.x + 0.5f * p.y;
+      const float light = peak * std::clamp(1.0f - std::fabs(k - center) / (width * 0.5f), 0.0f, 1.0f);
+      colors.push_back(ToSdl({color.x, color.y, color.z, light}));
+    }
+    DrawPolygon(r, silhouette, q, half, colors, add);
+  }
 }
 
 }  // namespace eng

@@ -57,7 +57,7 @@ class ArtTextures {
  private:
   SDL_Surface* Load(const ArtFile& art, int bucket) const;
   SDL_Renderer* renderer_;
-  std::map<std::pair<std::string, int>, ArtTexture> byKey_;
+  std::unordered_map<std::uint64_t, ArtTexture> byKey_;  // art id and bucket
   std::uint64_t frame_ = 0;
 };
 
@@ -133,10 +133,8 @@ void DrawQuad(SDL_Renderer* r, SDL_Texture* texture, const ScreenQuad& q, const 
 
 // The effects of the material's shader around a quad: what goes under the art
 // ("Outline") and what goes over it ("Shine"). `silhouette` is the art in white.
-void DrawUnderlay(SDL_Renderer* r, SDL_Texture* silhouette, const ScreenQuad& q, const QuadStyle& s,
-                  const Material& m);
-void DrawOverlay(SDL_Renderer* r, SDL_Texture* silhouette, const ScreenQuad& q, const QuadStyle& s,
-                 const Material& m);
+void DrawUnderlay(SDL_Renderer* r, SDL_Texture* silhouette, const ScreenQuad& q, const QuadStyle& s, const Material& m);
+void DrawOverlay(SDL_Renderer* r, SDL_Texture* silhouette, const ScreenQuad& q, const QuadStyle& s, const Material& m);
 bool NeedsSilhouette(const Material& m);
 
 }  // namespace eng

@@ -24,8 +24,9 @@ class SpriteRenderer : public Renderer, public SpriteTarget {
   void SetFlipX(bool on) { flipX_ = on; }
   bool FlipY() const { return flipY_; }
   void SetFlipY(bool on) { flipY_ = on; }
-  // Size of the sprite in world units before the transform's scale (from the art's own
-  // size and the pixels-per-unit of the art, or as configured).
+  // Size of the sprite in world units before the transform's scale: as configured, else
+  // the art's own size at 100 art pixels per world unit (kArtPixelsPerUnit, Art.h); zero
+  // for a missing sprite. The sprite is centred on its object's position.
   Vec2 Size() const;
   void SetSize(Vec2 worldUnits) { size_ = worldUnits; }
   // World-space axis-aligned bounds: centre and half extents, from position, scale and size.

@@ -1,0 +1,105 @@
+// The command line: what each option sets, and the errors that end the run with status 2.
+#include <gtest/gtest.h>
+
+#include "engine/app/CommandLine.h"
+#include "engine/app/FrameStats.h"
+
+namespace {
+using eng::ParseCommandLine;
+
+TEST(CommandLine, DefaultsAndEveryOption) {
+  const auto none = ParseCommandLine({});
+  ASSERT_TRUE(none.Ok());
+  EXPECT_EQ(none.options.scene, "Intro");
+  EXPECT_FALSE(none.options.headless);
+  EXPECT_EQ(none.options.seed, 12345u);
+
+  const auto all = ParseCommandLine({"--scene", "Main", "--data-dir", "/tmp/d", "--headless", "--seconds", "2.5",
+                                     "--input", "in.txt", "--screenshot", "s.png", "--at=1.25", "--seed=7", "--stats"});
+  ASSERT_TRUE(all.Ok()) << all.error;
+  const eng::AppOptions& o = all.options;
+  EXPECT_EQ(o.scene, "Main");
+  EXPECT_EQ(o.dataDir, "/tmp/d");
+  EXPECT_TRUE(o.headless);
+  EXPECT_DOUBLE_EQ(o.seconds.value_or(0), 2.5);
+  EXPECT_EQ(o.inputFile, "in.txt");
+  EXPECT_EQ(o.screenshot, "s.png");
+  EXPECT_DOUBLE_EQ(o.at.value_or(0), 1.25);
+  EXPECT_EQ(o.seed, 7u);
+  EXPECT_TRUE(o.stats);
+  EXPECT_TRUE(ParseCommandLine({"--fullscreen"}).options.fullscreen);
+  // Help and version win over whatever else is wrong with the line.
+  EXPECT_TRUE(ParseCommandLine({"--seconds", "3", "--help"}).options.help);
+  EXPECT_TRUE(ParseCommandLine({"--version"}).options.version);
+}
+
+TEST(CommandLine, HeadlessLengthAndScreenshotFrame) {
+  struct Case {
+    std::vector<std::string> args;
+    long frames, shot;
+  };
+  const Case cases[] = {
+      {{"--headless"}, 600, 0},
+      {{"--headless", "--frames", "90"}, 90, 0},
+      {{"--headless", "--seconds", "2"}, 120, 0},
+      {{"--headless", "--seconds", "0.01"}, 1, 0},
+      {{"--headless", "--screenshot", "a.png"}, 600, 600},
+      {{"--headless", "--screenshot", "a.png", "--at", "1.5"}, 90, 90},
+      {{"--headless", "--screenshot", "a.png", "--at", "0"}, 1, 1},
+      {{"--headless", "--seconds", "3", "--screenshot", "a.png", "--at", "1"}, 180, 60},
+  };
+  for (const Case& c : cases) {
+    const auto cl = ParseCommandLine(c.args);
+    ASSERT_TRUE(cl.Ok()) << cl.error;
+    EXPECT_EQ(eng::HeadlessFrames(cl.options), c.frames) << c.args.back();
+    if (!cl.options.screenshot.empty()) {
+      EXPECT_EQ(eng::ScreenshotFrame(cl.options), c.shot) << c.args.back();
+    }
+  }
+}
+
+TEST(CommandLine, BadLinesNameWhatIsWrong) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string error;
+  };
+  const Case cases[] = {
+      {{"--bogus"}, "unknown option --bogus"},
+      {{"stray"}, "unexpected argument \"stray\""},
+      {{"--scene"}, "--scene needs a value"},
+      {{"--scene="}, "--scene needs a value"},
+      {{"--headless", "--seconds", "abc"}, "--seconds: expected seconds (a number of 0 or more), got \"abc\""},
+      {{"--headless", "--seconds", "0"}, "--seconds: expected more than 0, got \"0\""},
+      {{"--headless", "--seconds", "-1"}, "--seconds: expected seconds (a number of 0 or more), got \"-1\""},
+      {{"--headless", "--frames", "1.5"}, "--frames: expected a whole number of 1 or more, got \"1.5\""},
+      {{"--headless", "--frames", "0"}, "--frames: expected a whole number of 1 or more, got \"0\""},
+      {{"--seed", "-3"}, "--seed: expected a whole number from 0 to 4294967295, got \"-3\""},
+      {{"--seed", "4294967296"}, "--seed: expected a whole number from 0 to 4294967295, got \"4294967296\""},
+      {{"--seconds", "3"}, "--seconds needs --headless"},
+      {{"--frames", "3"}, "--frames needs --headless"},
+      {{"--headless", "--seconds", "1", "--frames", "2"}, "give --seconds or --frames, not both"},
+      {{"--at", "2"}, "--at needs --screenshot"},
+      {{"--headless", "--fullscreen"}, "--fullscreen needs a window, not --headless"},
+      {{"--headless", "--stats=yes"}, "--stats takes no value"},
+      {{"--headless", "--frames", "30", "--screenshot", "a.png", "--at", "1"},
+       "--at is after the end of the run (30 frames of 1/60 s)"},
+  };
+  for (const Case& c : cases) {
+    const auto cl = ParseCommandLine(c.args);
+    EXPECT_EQ(cl.error, c.error) << c.args.front();
+  }
+}
+
+TEST(FrameStats, NearestRankPercentiles) {
+  eng::FrameStats stats;
+  EXPECT_EQ(stats.Summarize().worst, 0);
+  for (int ms = 100; ms >= 1; --ms) stats.Add(ms / 1000.0);
+  const auto s = stats.Summarize();
+  EXPECT_DOUBLE_EQ(s.median, 0.050);
+  EXPECT_DOUBLE_EQ(s.p90, 0.090);
+  EXPECT_DOUBLE_EQ(s.p99, 0.099);
+  EXPECT_DOUBLE_EQ(s.worst, 0.100);
+  EXPECT_EQ(stats.Report(), "frames 100: median 50.00 ms, p90 90.00 ms, p99 99.00 ms, worst 100.00 ms");
+}
+
+}  // namespace

@@ -1,0 +1,196 @@
+// Input files (parsing and timed playing) and SDL events turned into engine input.
+#include "engine/core/Input.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/app/Harness.h"
+#include "engine/app/InputScript.h"
+#include "engine/app/SdlInput.h"
+#include "engine/core/Api.h"
+#include "engine/core/Log.h"
+#include "engine/reflect/Reflect.h"
+#include "engine/ui/Ui.h"
+
+namespace {
+using eng::InputAction;
+using Kind = eng::InputAction::Kind;
+
+TEST(InputScript, ReadsEveryActionInTimeOrder) {
+  const auto s = eng::ParseInputScript(
+      "# warm up\n"
+      "\n"
+      "2.0 click HUD/Pause Btn\n"
+      "0.5 jump\n"
+      "  1 tap 800 450\n"
+      "0.5 back\n"
+      "3 down 10 20\n3 move 15.5 20\n3 up 20 20\n",
+      "play.txt");
+  ASSERT_TRUE(s.Ok()) << s.error;
+  ASSERT_EQ(s.actions.size(), 7u);
+  // Sorted by time; within a time the file's order stays.
+  EXPECT_EQ(s.actions[0].kind, Kind::Jump);
+  EXPECT_EQ(s.actions[1].kind, Kind::Back);
+  EXPECT_EQ(s.actions[2].kind, Kind::Tap);
+  EXPECT_EQ(s.actions[2].point, (eng::Vec2{800, 450}));
+  EXPECT_EQ(s.actions[3].kind, Kind::Click);
+  EXPECT_EQ(s.actions[3].path, "HUD/Pause Btn") << "a path runs to the end of the line";
+  EXPECT_EQ(s.actions[3].line, 3);
+  EXPECT_EQ(s.actions[5].point, (eng::Vec2{15.5f, 20}));
+  EXPECT_EQ(s.actions[6].kind, Kind::Up);
+}
+
+TEST(InputScript, ErrorsGiveTheFileAndLine) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"soon jump", "in.txt:1: expected a time in seconds (0 or more), got \"soon\""},
+      {"-1 jump", "in.txt:1: expected a time in seconds (0 or more), got \"-1\""},
+      {"# ok\n1", "in.txt:2: expected an action after the time"},
+      {"1 jmup", "in.txt:1: unknown action \"jmup\" (jump, back, tap, down, move, up, click)"},
+      {"1 jump high", "in.txt:1: jump takes nothing after it"},
+      {"1 tap 800", "in.txt:1: tap needs a canvas point: X Y (0..1600 and 0..900, y down)"},
+      {"1 tap x y", "in.txt:1: tap needs a canvas point: X Y (0..1600 and 0..900, y down)"},
+      {"1 click   ", "in.txt:1: click needs the path of an object, like Canvas/Menu/Start_Btn"},
+  };
+  for (const auto& [text, error] : cases) {
+    const auto s = eng::ParseInputScript(text, "in.txt");
+    EXPECT_EQ(s.error, error) << text;
+    EXPECT_TRUE(s.actions.empty());
+  }
+}
+
+// Notes which frame saw which input.
+class InputProbe : public eng::Component {
+ public:
+  std::vector<std::string> seen;
+  void Update() override {
+    const auto frame = std::to_string(eng::Time::Frame());
+    if (eng::Input::KeyDown(eng::Key::Jump)) seen.push_back(frame + " jump");
+    if (eng::Input::KeyDown(eng::Key::Back)) seen.push_back(frame + " back");
+    for (const auto& p : eng::Input::Pointer())
+      seen.push_back(frame +
+                     (p.phase == eng::PointerPhase::Down ? " down "
+                      : p.phase == eng::PointerPhase::Up ? " up "
+                                                         : " move ") +
+                     std::to_string(static_cast<int>(p.canvas.x)) + "," + std::to_string(static_cast<int>(p.canvas.y)));
+  }
+  void Clicked() { seen.push_back(std::to_string(eng::Time::Frame()) + " clicked"); }
+};
+GL_REFLECT(InputProbe) { r.Op("Clicked", &InputProbe::Clicked); }
+
+TEST(InputScriptPlayer, ActionsHappenInTheFrameThatReachesTheirTime) {
+  eng::Harness h;
+  auto* probe = eng::CreateObject("Probe")->AddComponent<InputProbe>();
+  // A button in the middle of the canvas that tells the probe.
+  eng::GameObject* canvas = eng::CreateObject("HUD");
+  canvas->AddComponent<eng::Canvas>();
+  eng::GameObject* btn = eng::CreateObject("Go", &canvas->transform());
+  btn->AddComponent<eng::RectTransform>()->SetSizeDelta({200, 100});
+  btn->AddComponent<eng::Image>();
+  btn->AddComponent<eng::Button>()->onClick.Add(probe->gameObject(), "Clicked");
+  const auto script =
+      eng::ParseInputScript("0.5 jump\n0.5 back\n1 tap 100 200\n1.5 click HUD/Go\n1.5 click HUD/None\n", "t");
+  ASSERT_TRUE(script.Ok());
+  auto& player = h.engine().System<eng::InputScriptPlayer>();
+  player.Load(script.actions);
+  h.StepSeconds(2);
+  EXPECT_TRUE(player.Done());
+  // 0.5 s ends frame 30, 1 s frame 60, 1.5 s frame 90.
+  const std::vector<std::string> want{"30 jump", "30 back", "60 down 100,200", "60 up 100,200", "90 clicked"};
+  EXPECT_EQ(probe->seen, want);
+  EXPECT_TRUE(eng::Log::ContainsError("Input line 5: click on \"HUD/None\": no shown object there"));
+}
+
+SDL_Event Key(SDL_Keycode k, bool repeat = false) {
+  SDL_Event e{};
+  e.type = SDL_KEYDOWN;
+  e.key.keysym.sym = k;
+  e.key.repeat = repeat ? 1 : 0;
+  return e;
+}
+SDL_Event Mouse(Uint32 type, int x, int y, Uint32 which = 0) {
+  SDL_Event e{};
+  e.type = type;
+  if (type == SDL_MOUSEMOTION) {
+    e.motion.x = x;
+    e.motion.y = y;
+    e.motion.which = which;
+  } else {
+    e.button.x = x;
+    e.button.y = y;
+    e.button.which = which;
+    e.button.button = SDL_BUTTON_LEFT;
+  }
+  return e;
+}
+SDL_Event Finger(Uint32 type, float x, float y) {
+  SDL_Event e{};
+  e.type = type;
+  e.tfinger.x = x;
+  e.tfinger.y = y;
+  return e;
+}
+
+TEST(SdlInput, KeysMapToBackAndJump) {
+  eng::Input::Reset();
+  eng::SdlInput in;
+  const std::pair<SDL_Keycode, eng::Key> keys[] = {{SDLK_ESCAPE, eng::Key::Back},
+                                                   {SDLK_BACKSPACE, eng::Key::Back},
+                                                   {SDLK_AC_BACK, eng::Key::Back},
+                                                   {SDLK_SPACE, eng::Key::Jump},
+                                                   {SDLK_UP, eng::Key::Jump}};
+  for (const auto& [code, key] : keys) {
+    in.Handle(Key(code), {1600, 900});
+    eng::Input::BeginFrame();
+    EXPECT_TRUE(eng::Input::KeyDown(key)) << SDL_GetKeyName(code);
+    in.Handle(Key(code, true), {1600, 900});
+    in.Handle(Key(SDLK_a), {1600, 900});
+    eng::Input::BeginFrame();
+    EXPECT_FALSE(eng::Input::KeyDown(eng::Key::Back) || eng::Input::KeyDown(eng::Key::Jump))
+        << "a held key repeats nothing; other keys do nothing";
+  }
+}
+
+TEST(SdlInput, MouseAndTouchAreOneFingerInCanvasUnits) {
+  eng::Input::Reset();
+  eng::SdlInput in;
+  const eng::Vec2 window{800, 800};                   // letterboxed: the canvas spans y 175..625 at half scale
+  in.Handle(Mouse(SDL_MOUSEMOTION, 10, 10), window);  // hovering is not a finger
+  in.Handle(Mouse(SDL_MOUSEBUTTONDOWN, 400, 400), window);
+  in.Handle(Mouse(SDL_MOUSEMOTION, 500, 400), window);
+  in.Handle(Mouse(SDL_MOUSEBUTTONUP, 500, 175), window);
+  // A touch, and the mouse events SDL makes up for it: counted once.
+  in.Handle(Finger(SDL_FINGERDOWN, 0.25f, 0.5f), window);
+  in.Handle(Mouse(SDL_MOUSEBUTTONDOWN, 200, 400, SDL_TOUCH_MOUSEID), window);
+  in.Handle(Mouse(SDL_MOUSEBUTTONUP, 200, 400, SDL_TOUCH_MOUSEID), window);
+  in.Handle(Finger(SDL_FINGERUP, 0.25f, 0.5f), window);
+  eng::Input::BeginFrame();
+  const auto& p = eng::Input::Pointer();
+  ASSERT_EQ(p.size(), 5u);
+  EXPECT_EQ(p[0].phase, eng::PointerPhase::Down);
+  EXPECT_EQ(p[0].canvas, (eng::Vec2{800, 450}));
+  EXPECT_EQ(p[1].phase, eng::PointerPhase::Move);
+  EXPECT_EQ(p[1].canvas, (eng::Vec2{1000, 450}));
+  EXPECT_EQ(p[2].canvas, (eng::Vec2{1000, 0}));
+  EXPECT_EQ(p[3].phase, eng::PointerPhase::Down);
+  EXPECT_EQ(p[3].canvas, (eng::Vec2{400, 450}));
+  EXPECT_EQ(p[4].phase, eng::PointerPhase::Up);
+}
+
+TEST(SdlInput, WindowAndAppEventsBecomeLoopSignals) {
+  eng::SdlInput in;
+  SDL_Event e{};
+  e.type = SDL_WINDOWEVENT;
+  e.window.event = SDL_WINDOWEVENT_MINIMIZED;
+  EXPECT_EQ(in.Handle(e, {1, 1}), eng::AppSignal::Background);
+  e.window.event = SDL_WINDOWEVENT_RESTORED;
+  EXPECT_EQ(in.Handle(e, {1, 1}), eng::AppSignal::Foreground);
+  e.type = SDL_APP_WILLENTERBACKGROUND;
+  EXPECT_EQ(in.Handle(e, {1, 1}), eng::AppSignal::Background);
+  e.type = SDL_APP_DIDENTERFOREGROUND;
+  EXPECT_EQ(in.Handle(e, {1, 1}), eng::AppSignal::Foreground);
+  e.type = SDL_QUIT;
+  EXPECT_EQ(in.Handle(e, {1, 1}), eng::AppSignal::Quit);
+  e.type = SDL_RENDER_DEVICE_RESET;
+  EXPECT_EQ(in.Handle(e, {1, 1}), eng::AppSignal::TexturesLost);
+}
+
+}  // namespace
