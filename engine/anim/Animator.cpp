@@ -41,7 +41,8 @@ void Animator::Init() {
   if (initialized_) return;
   initialized_ = true;
   AnimationSystem& system = AnimationSystem::Get();
-  system.Track(*this);
+  if (!tracked_) system.Track(*this);
+  tracked_ = true;
 
   std::vector<AnimatorState> defs;
   std::string defaultName = Default;
@@ -89,6 +90,13 @@ void Animator::Init() {
     }
   }
   ResetToDefault();
+}
+
+void Animator::Reload() {
+  initialized_ = false;
+  states_.clear();
+  default_ = -1;
+  Init();
 }
 
 void Animator::ResetToDefault() {

@@ -65,6 +65,10 @@ class Animator : public Component {
   float GetSpeed() const { return Speed; }
   void SetSpeed(float speed) { Speed = speed; }
 
+  // Reads Controller, States and Default again (after code changed them on an animator that
+  // has already woken) and starts over in the default state at the next update.
+  void Reload();
+
   // The "Play_State" operation (event lists and messages): Play(state).
   void Play_State(const std::string& _state) { Play(_state); }
 
@@ -106,6 +110,7 @@ class Animator : public Component {
   std::string Who() const;
 
   bool initialized_ = false;
+  bool tracked_ = false;  // joined the AnimationSystem
   bool resetOnShow_ = false;
   std::vector<RuntimeState> states_;
   int default_ = -1;

@@ -404,6 +404,20 @@ TEST_F(AnimatorTest, HiddenObjectRestartsInTheDefaultStateUnlessToldToKeepIt) {
   }
 }
 
+TEST_F(AnimatorTest, AnimatorAddedByCodeTakesItsStatesOnReload) {
+  eng::GameObject* o = eng::CreateObject("Girl");
+  o->AddComponent<eng::SpriteRenderer>();
+  auto* anim = o->AddComponent<eng::Animator>();  // wakes at once, with nothing to play
+  EXPECT_TRUE(eng::Log::ContainsError("Animator on Girl: no states (set \"Controller\" or \"States\")"));
+  Step();
+  anim->States = {{"Idle", "anim/idle"}, {"Walk", "anim/walk"}};
+  anim->Default = "Walk";
+  anim->Reload();
+  EXPECT_EQ(anim->CurrentStateName(), "Walk");
+  Step(1 + 6);
+  EXPECT_EQ(Sprite(o), "art/w1");
+}
+
 TEST_F(AnimatorTest, UnknownStateIsReportedOnceAndChangesNothing) {
   eng::GameObject* o = Animated("Girl", {{"Idle", "anim/idle"}});
   for (int i = 0; i < 5; ++i) {
