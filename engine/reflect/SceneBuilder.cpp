@@ -80,15 +80,7 @@ GameObject* DocumentBuilder::BuildObject(const json& j, GameObject* parent, cons
     if (!j["components"].is_array()) Fail(path, "components", "expected a list");
     for (const auto& c : j["components"]) ReadComponent(c, *obj, path);
   }
-  if (j.contains("children")) {
-    if (!j["children"].is_array()) Fail(path, "children", "expected a list");
-    for (const auto& c : j["children"]) {
-      const std::string childName = c.is_object() && c.contains("name") && c["name"].is_string()
-                                        ? c["name"].get<std::string>()
-                                        : "GameObject";
-      BuildObject(c, obj, path + "/" + childName);
-    }
-  }
+  BuildChildren(j, *obj, path);
   return obj;
 }
 
@@ -223,16 +215,18 @@ GameObject* DocumentBuilder::BuildTemplateInstance(const json& j, GameObject* pa
       ApplyFields(*comp, it.value(), path, false);
     }
   }
-  if (j.contains("children")) {
-    if (!j["children"].is_array()) Fail(path, "children", "expected a list");
-    for (const auto& c : j["children"]) {
-      const std::string childName = c.is_object() && c.contains("name") && c["name"].is_string()
-                                        ? c["name"].get<std::string>()
-                                        : "GameObject";
-      BuildObject(c, root, path + "/" + childName);
-    }
-  }
+  BuildChildren(j, *root, path);
   return root;
+}
+
+void DocumentBuilder::BuildChildren(const json& j, GameObject& parent, const std::string& path) {
+  if (!j.contains("children")) return;
+  if (!j["children"].is_array()) Fail(path, "children", "expected a list");
+  for (const auto& c : j["children"]) {
+    const std::string childName =
+        c.is_object() && c.contains("name") && c["name"].is_string() ? c["name"].get<std::string>() : "GameObject";
+    BuildObject(c, &parent, path + "/" + childName);
+  }
 }
 
 GameObject* DocumentBuilder::ResolvePath(std::string_view path) const {

@@ -32,6 +32,7 @@ class DocumentBuilder {
 
  private:
   GameObject* BuildObject(const nlohmann::json& j, GameObject* parent, const std::string& path);
+  void BuildChildren(const nlohmann::json& j, GameObject& parent, const std::string& path);
   GameObject* BuildTemplateInstance(const nlohmann::json& j, GameObject* parent, const std::string& path);
   void ReadTransform(const nlohmann::json& j, GameObject& obj, const std::string& path);
   void ReadComponent(const nlohmann::json& j, GameObject& obj, const std::string& path);

@@ -239,41 +239,20 @@ Tween LocalMove(GameObject& obj, Vec3 end, float duration) {
   return To<Vec3>(&obj, [t] { return t->LocalPosition(); }, [t](Vec3 v) { t->SetLocalPosition(v); }, end,
                   duration);
 }
-Tween MoveX(GameObject& obj, float end, float duration) {
-  Transform* t = &obj.transform();
-  return To<float>(
-      &obj, [t] { return t->Position().x; },
-      [t](float x) {
-        Vec3 p = t->Position();
-        p.x = x;
-        t->SetPosition(p);
-      },
-      end, duration);
-}
-Tween MoveY(GameObject& obj, float end, float duration) {
-  Transform* t = &obj.transform();
-  return To<float>(
-      &obj, [t] { return t->Position().y; },
-      [t](float y) {
-        Vec3 p = t->Position();
-        p.y = y;
-        t->SetPosition(p);
-      },
-      end, duration);
-}
 namespace {
-Tween LocalAxis(GameObject& obj, int axis, float end, float duration) {
+// One axis (0 x, 1 y, 2 z) of the local or the world position.
+Tween Axis(GameObject& obj, int axis, bool local, float end, float duration) {
   Transform* t = &obj.transform();
   return To<float>(
       &obj,
-      [t, axis] {
-        Vec3 p = t->LocalPosition();
+      [t, axis, local] {
+        const Vec3 p = local ? t->LocalPosition() : t->Position();
         return axis == 0 ? p.x : axis == 1 ? p.y : p.z;
       },
-      [t, axis](float v) {
-        Vec3 p = t->LocalPosition();
+      [t, axis, local](float v) {
+        Vec3 p = local ? t->LocalPosition() : t->Position();
         (axis == 0 ? p.x : axis == 1 ? p.y : p.z) = v;
-        t->SetLocalPosition(p);
+        local ? t->SetLocalPosition(p) : t->SetPosition(p);
       },
       end, duration);
 }
@@ -331,9 +310,11 @@ Tween JumpImpl(GameObject& obj, Vec3 end, float power, int hops, float duration,
 }
 }  // namespace
 
-Tween LocalMoveX(GameObject& obj, float end, float duration) { return LocalAxis(obj, 0, end, duration); }
-Tween LocalMoveY(GameObject& obj, float end, float duration) { return LocalAxis(obj, 1, end, duration); }
-Tween LocalMoveZ(GameObject& obj, float end, float duration) { return LocalAxis(obj, 2, end, duration); }
+Tween MoveX(GameObject& obj, float end, float duration) { return Axis(obj, 0, false, end, duration); }
+Tween MoveY(GameObject& obj, float end, float duration) { return Axis(obj, 1, false, end, duration); }
+Tween LocalMoveX(GameObject& obj, float end, float duration) { return Axis(obj, 0, true, end, duration); }
+Tween LocalMoveY(GameObject& obj, float end, float duration) { return Axis(obj, 1, true, end, duration); }
+Tween LocalMoveZ(GameObject& obj, float end, float duration) { return Axis(obj, 2, true, end, duration); }
 
 Tween Rotate(GameObject& obj, Vec3 end, float duration, RotateMode mode) {
   return RotateImpl(obj, end, duration, mode, false);
