@@ -29,12 +29,14 @@ TEST(Random, WholeNumbersExcludeTheUpperBoundAndFloatsReachBothEnds) {
 
 TEST(Random, TheSameSeedGivesTheSameSequence) {
   std::vector<int> a, b;
+  eng::Harness::Options seven;
+  seven.seed = 7;
   {
-    eng::Harness h(eng::Harness::Options{.seed = 7});
+    eng::Harness h(seven);
     for (int i = 0; i < 10; ++i) a.push_back(eng::Random::Range(0, 1000));
   }
   {
-    eng::Harness h(eng::Harness::Options{.seed = 7});
+    eng::Harness h(seven);
     for (int i = 0; i < 10; ++i) b.push_back(eng::Random::Range(0, 1000));
   }
   EXPECT_EQ(a, b);

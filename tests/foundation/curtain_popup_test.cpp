@@ -72,7 +72,9 @@ TEST_F(Popups, QuestionLayoutsFollowTheirContent) {
       EXPECT_EQ(Shown(Child(*m->SelectText_Set, "Main")), c.main) << c.content;
       EXPECT_EQ(Shown(Child(*m->SelectText_Set, "Quit")), c.quit) << c.content;
     }
-    if (c.text) EXPECT_EQ(Child(*m->SelectText_Set, "Text")->GetComponent<eng::Text>()->GetText(), c.content);
+    if (c.text) {
+      EXPECT_EQ(Child(*m->SelectText_Set, "Text")->GetComponent<eng::Text>()->GetText(), c.content);
+    }
   }
 }
 

@@ -25,7 +25,11 @@ class Sound : public ::testing::Test {
       audiotest::WriteFile(root_ / "assets/Sound/BGM" / (std::string(bgm) + ".wav"), audiotest::WavOfSeconds(4));
     audiotest::WriteFile(root_ / "assets/Sound/Voice/Hello.wav", audiotest::WavOfSeconds(0.4));
   }
-  void Boot() { h_ = std::make_unique<eng::Harness>(eng::Harness::Options{.assetsDir = root_ / "assets"}); }
+  void Boot() {
+    eng::Harness::Options o;
+    o.assetsDir = root_ / "assets";
+    h_ = std::make_unique<eng::Harness>(o);
+  }
   void TearDown() override {
     h_.reset();
     fs::remove_all(root_);

@@ -29,7 +29,9 @@ class Services : public ::testing::Test {
   }
   void Boot() {
     h_.reset();
-    h_ = std::make_unique<eng::Harness>(eng::Harness::Options{.dataDir = data_});
+    eng::Harness::Options o;
+    o.dataDir = data_;
+    h_ = std::make_unique<eng::Harness>(o);
   }
   GooglePlay_Manager& G() { return *GooglePlay_Manager::In(); }
   eng::GameServices& Client() { return eng::GameServices::Get(); }
