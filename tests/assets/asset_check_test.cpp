@@ -59,7 +59,10 @@ std::string Reduce(const std::string& name) {
 
 // Sound names the game's code passes as literals.
 void ScanCode(Refs& refs) {
-  const std::regex play(R"re(\b(Play|Play_SFX|Play_Wait)\(\s*"([^"]*)")re");
+  // Sounds go through Sound_Manager (often behind a small PlaySound helper); animators also
+  // have a Play, so only calls on a sound object count. A literal followed by "+" is the
+  // prefix of a drawn variant, which the catalogue below covers.
+  const std::regex play(R"re((\bPlaySound|\bPlay_SFX|\bPlay_Wait|[Ss]ound\w*(\(\))?->Play)\(\s*"([^"]*)"(\s*\+)?)re");
   const std::regex bgm(R"re(\bBGM\(\s*"([^"]*)")re");
   const std::regex art(R"re("(art/[^"]+)")re");
   const std::regex tmpl(R"re(\bInstantiate\(\s*"([^"]+)"\s*[,)])re");
@@ -71,7 +74,7 @@ void ScanCode(Refs& refs) {
     const std::string text = ss.str();
     const std::string where = fs::relative(e.path(), kGame.parent_path()).string();
     for (std::sregex_iterator m(text.begin(), text.end(), play), end; m != end; ++m) {
-      if (!(*m)[2].str().empty()) refs.sounds.emplace((*m)[2].str(), where);
+      if (!(*m)[3].str().empty() && !(*m)[4].matched) refs.sounds.emplace((*m)[3].str(), where);
     }
     for (std::sregex_iterator m(text.begin(), text.end(), bgm), end; m != end; ++m) refs.music.emplace((*m)[1].str(), where);
     for (std::sregex_iterator m(text.begin(), text.end(), art), end; m != end; ++m) refs.sprites.emplace((*m)[1].str(), where);
@@ -150,6 +153,8 @@ TEST_F(Assets, EveryTemplateNamedOrShippedMakesACopyWithoutAnError) {
 }
 
 TEST_F(Assets, EverySoundNamedAndTheWholeCatalogueHaveAClip) {
+  // The scan must see the game's own sound calls (the director's, the HUD's...).
+  EXPECT_TRUE(refs().sounds.count("Siren") && refs().sounds.count("Coin")) << "the code scan found no sound calls";
   std::map<std::string, std::string> sounds = refs().sounds;
   // The catalogue of effects and tracks the game plays, including the variants drawn at random.
   for (const char* s : {"Check", "Click", "Cancel", "Whoosh_Single", "Whoosh", "CashRegister", "Wiping", "Woosh_Heavy",
