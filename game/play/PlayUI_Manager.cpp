@@ -1,0 +1,334 @@
+#include "game/play/PlayUI_Manager.h"
+
+#include "engine/anim/Animator.h"
+#include "engine/audio/AudioTween.h"
+#include "engine/core/Api.h"
+#include "engine/core/Input.h"
+#include "engine/core/Log.h"
+#include "engine/core/NumberText.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
+#include "engine/reflect/Reflect.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiTweens.h"
+#include "game/foundation/Game_Manager.h"
+#include "game/foundation/Loading_Manager.h"
+#include "game/foundation/Message_Manager.h"
+#include "game/foundation/Remember.h"
+#include "game/foundation/Sound_Manager.h"
+#include "game/foundation/TimeText.h"
+#include "game/frontend/StageInfo.h"
+#include "game/persistence/Data_Manager.h"
+#include "game/play/Play_Manager.h"
+#include "game/player/PlayerControl.h"
+
+namespace {
+
+void PlaySound(const std::string& name) {
+  if (Sound_Manager* s = Sound_Manager::In()) s->Play(name);
+}
+
+void Show(const eng::Handle<eng::GameObject>& obj, bool on) {
+  if (eng::GameObject* o = obj.Get()) o->SetActive(on);
+}
+
+void SetText(const eng::Handle<eng::Text>& text, const std::string& value) {
+  if (eng::Text* t = text.Get()) t->SetText(value);
+}
+
+eng::GameObject* Child(const eng::Handle<eng::GameObject>& parent, const char* name) {
+  eng::GameObject* p = parent.Get();
+  if (!p) return nullptr;
+  eng::Transform* t = p->transform().Find(name);
+  return t ? &t->gameObject() : nullptr;
+}
+
+void SetState(const std::string& state) {
+  if (Play_Manager* pm = Play_Manager::In()) pm->STATE = state;
+}
+
+std::string State() {
+  Play_Manager* pm = Play_Manager::In();
+  return pm ? pm->STATE : std::string();
+}
+
+void LoadBehindCurtain(const std::string& scene) {
+  if (auto* curtain = Brindle::Loading_Manager::In()) curtain->Load_Scene(scene);
+}
+
+// A medal mark spins in: three turns while it shrinks from 15 times its size.
+void SpinIn(eng::GameObject& mark, eng::Vec3 turn, float fromScale) {
+  mark.SetActive(true);
+  eng::Tweens::Rotate(mark, turn, 0.5f, eng::RotateMode::FastBeyond360);
+  mark.transform().SetLocalScale({fromScale, fromScale, fromScale});
+  eng::Tweens::Scale(mark, 1.0f, 0.5f);
+}
+
+}  // namespace
+
+GL_REFLECT(PlayUI_Manager) {
+  r.Field("Jump_Btn", &PlayUI_Manager::Jump_Btn);
+  r.Field("Blink_Screen", &PlayUI_Manager::Blink_Screen);
+  r.Field("Time_Text", &PlayUI_Manager::Time_Text);
+  r.Field("TimeBest_Text", &PlayUI_Manager::TimeBest_Text);
+  r.Field("GoldLeaf", &PlayUI_Manager::GoldLeaf);
+  r.Field("GameOver_Window", &PlayUI_Manager::GameOver_Window);
+  r.Field("Clear_Window", &PlayUI_Manager::Clear_Window);
+  r.Field("Clear_Box", &PlayUI_Manager::Clear_Box);
+  r.Field("Menu_Window", &PlayUI_Manager::Menu_Window);
+  r.Field("Warning_Window", &PlayUI_Manager::Warning_Window);
+  r.Field("Top_Set", &PlayUI_Manager::Top_Set);
+  r.Op("Update_Time", &PlayUI_Manager::Update_Time);
+  r.Op("Update_GoldLeafUI", &PlayUI_Manager::Update_GoldLeafUI);
+  r.Op("Click_Jump", &PlayUI_Manager::Click_Jump);
+  r.Op("Warning", &PlayUI_Manager::Warning);
+  r.Op("Active_GameOver", &PlayUI_Manager::Active_GameOver);
+  r.Op("Active_Menu", &PlayUI_Manager::Active_Menu);
+  r.Op("Click_Re", &PlayUI_Manager::Click_Re);
+  r.Op("Click_Main", &PlayUI_Manager::Click_Main);
+  r.Op("Go_Main", &PlayUI_Manager::Go_Main);
+  r.Op("Click_Clear", &PlayUI_Manager::Click_Clear);
+  r.Op("Show_ClearInfo", &PlayUI_Manager::Show_ClearInfo);
+  r.Op("Trigger_Warning", &PlayUI_Manager::Trigger_Warning);
+  r.Op("Trigger_BossIn", &PlayUI_Manager::Trigger_BossIn);
+}
+
+void PlayUI_Manager::Start() { Show(Jump_Btn, false); }
+
+void PlayUI_Manager::Update() {
+  if (!eng::Input::BackKeyDown()) return;
+  const std::string state = State();
+  if (state == "Playing" || state == "End") Active_Menu(true);
+}
+
+std::string PlayUI_Manager::String2Time(const std::string& _timeString) { return TimeText::String2Time(_timeString); }
+
+std::string PlayUI_Manager::Float2Time(float _timeFloat) { return String2Time(eng::FloatToText(_timeFloat)); }
+
+void PlayUI_Manager::Update_Time(float _time) { SetText(Time_Text, Float2Time(_time)); }
+
+void PlayUI_Manager::Update_GoldLeafUI(bool _on) {
+  if (eng::GameObject* leaf = GoldLeaf.Get())
+    if (auto* anim = leaf->GetComponent<eng::Animator>()) anim->Play(_on ? "Idle" : "Empty");
+}
+
+void PlayUI_Manager::Click_Jump() {
+  if (PlayerControl* c = eng::FindObjectOfType<PlayerControl>(); c && c->grounded < 2) c->IsJump = true;
+  // Every press counts, granted or not; it reaches the file with the next save.
+  if (Data_Manager* data = Data_Manager::In()) data->Plus_currentDATA("Player_Jump", "1");
+}
+
+void PlayUI_Manager::Blink(float _time, int _count) {
+  StopRoutine("Blink_CRT");
+  StartRoutine(Blink_CRT(_time, _count), "Blink_CRT");
+}
+
+eng::Routine PlayUI_Manager::Blink_CRT(float _time, int _count) {
+  for (int i = 0; i < _count; ++i) {
+    Show(Blink_Screen, true);
+    co_await eng::Wait(_time);
+    Show(Blink_Screen, false);
+    co_await eng::Wait(_time);
+  }
+}
+
+void PlayUI_Manager::Warning(float _time) {
+  StopRoutine("Warning_CRT");
+  StartRoutine(Warning_CRT(_time), "Warning_CRT");
+}
+
+eng::Routine PlayUI_Manager::Warning_CRT(float _time) { co_await eng::Wait(_time); }
+
+void PlayUI_Manager::Active_GameOver() {
+  eng::GameObject* window = GameOver_Window.Get();
+  if (!window) return;
+  window->SetActive(true);
+  if (auto* group = window->GetComponent<eng::CanvasGroup>()) {
+    group->SetAlpha(0);
+    eng::Tweens::Fade(*group, 1, 0.3f);
+  }
+}
+
+void PlayUI_Manager::Active_Menu(bool _on) {
+  if (_on) {
+    eng::Time::SetScale(0);
+    PlaySound("Whoosh_Single");
+    const std::string state = State();
+    if (state == "Playing") SetState("Menu");
+    if (state == "End") SetState("Menu_End");
+    if (eng::GameObject* menu = Menu_Window.Get()) {
+      menu->SetActive(true);
+      if (auto* rect = menu->GetComponent<eng::RectTransform>()) {
+        eng::Tweens::KillAll(*rect);
+        rect->SetAnchoredPosition({0, 0});
+        // Real time: the game is paused while the menu slides in.
+        eng::Tweens::AnchorPosY(*rect, -700, 0.5f).SetEase(eng::Ease::OutBack).SetRealtime();
+      }
+    }
+    return;
+  }
+  PlaySound("Whoosh");
+  const std::string state = State();
+  if (state == "Menu") SetState("Playing");
+  if (state == "Menu_End") SetState("End");
+  eng::Time::SetScale(1);
+  Show(Menu_Window, false);
+}
+
+void PlayUI_Manager::Click_Re() {
+  SetState("Retry");
+  eng::Time::SetScale(1);
+  // The run keys stay, so the level resumes at its checkpoint with its time.
+  LoadBehindCurtain(Game_Manager::In()->Get_SceneName());
+}
+
+void PlayUI_Manager::Click_Main() {
+  auto* popups = Brindle::Message_Manager::In();
+  if (!popups) return;
+  popups->Create_Message("", [] {
+    SetState("Main");
+    eng::Time::SetScale(1);
+    LoadBehindCurtain("Main");
+  });
+}
+
+void PlayUI_Manager::Go_Main() {
+  eng::Time::SetScale(1);
+  LoadBehindCurtain("Main");
+}
+
+void PlayUI_Manager::Click_Clear() {
+  if (Play_Manager* pm = Play_Manager::In()) pm->Go_Main();
+}
+
+void PlayUI_Manager::Show_ClearInfo() {
+  StopRoutine("Clear_CRT");
+  StartRoutine(Clear_CRT(), "Clear_CRT");
+}
+
+eng::Routine PlayUI_Manager::Clear_CRT() {
+  Play_Manager* pm = Play_Manager::In();
+  const std::string levelKey = pm ? pm->StageLevel : std::string();
+  Data_Manager* data = Data_Manager::In();
+  float shownBest = 9999;
+  const std::string stored = data->Get_CurrentDATA("Stage_ClearTime_" + levelKey);
+  // A stored best that is no number shows as no best at all.
+  if (!stored.empty()) shownBest = eng::ParseFloat(stored).value_or(9999.0f);
+  Show(Clear_Window, true);
+  eng::RectTransform* box = Clear_Box ? Clear_Box->GetComponent<eng::RectTransform>() : nullptr;
+  if (box) {
+    eng::Tweens::KillAll(*box);
+    box->SetAnchoredPosition({0, 1000});
+  }
+  co_await eng::Wait(0.5f);
+
+  if (box) eng::Tweens::AnchorPosY(*box, 75, 0.5f).SetEase(eng::Ease::OutBack);
+  // Whole seconds only: "12.5" does not read, and gives 0 like any other text.
+  Remember* mem = Remember::In();
+  const int bronze = eng::ParseInt(mem->Get("Now_ClearTime_Bronze")).value_or(0);
+  const int silver = eng::ParseInt(mem->Get("Now_ClearTime_Silver")).value_or(0);
+  const int gold = eng::ParseInt(mem->Get("Now_ClearTime_Gold")).value_or(0);
+  StageInfo* info = Clear_Window ? Clear_Window->GetComponent<StageInfo>() : nullptr;
+  if (!info && Clear_Window)
+    eng::Log::Error(eng::Engine::Current().Scenes().ActiveName() + ": the clear window has no StageInfo");
+  // Copies of the marks: a missing StageInfo leaves them empty and the reveal keeps its timing.
+  struct Marks {
+    eng::Handle<eng::GameObject> GoldLeaf_BG, GoldLeaf, Clear_Gold, Clear_Silver, Clear_Bronze;
+    eng::Handle<eng::Text> ClearTime_Text, ClearTime_Gold, ClearTime_Silver, ClearTime_Bronze;
+  } si;
+  if (info)
+    si = Marks{info->GoldLeaf_BG,    info->GoldLeaf,       info->Clear_Gold,     info->Clear_Silver,
+               info->Clear_Bronze,   info->ClearTime_Text, info->ClearTime_Gold, info->ClearTime_Silver,
+               info->ClearTime_Bronze};
+  Show(si.GoldLeaf, false);
+  SetText(si.ClearTime_Text, "??:??:??");
+  Show(si.Clear_Bronze, false);
+  Show(si.Clear_Silver, false);
+  Show(si.Clear_Gold, false);
+  SetText(si.ClearTime_Bronze, TimeText::Threshold2Time(bronze));
+  SetText(si.ClearTime_Silver, TimeText::Threshold2Time(silver));
+  SetText(si.ClearTime_Gold, TimeText::Threshold2Time(gold));
+  if (!data->Get_CurrentDATA("Stage_GoldLeaf_" + levelKey).empty()) {
+    Show(si.GoldLeaf_BG, false);
+    Show(si.GoldLeaf, true);
+  }
+  if (shownBest < static_cast<float>(bronze)) Show(si.Clear_Bronze, true);
+  if (shownBest < static_cast<float>(silver)) Show(si.Clear_Silver, true);
+  if (shownBest < static_cast<float>(gold)) Show(si.Clear_Gold, true);
+
+  const float playTime = pm ? pm->PlayTime : 0.0f;
+  if (shownBest > playTime) {
+    shownBest = playTime;
+    co_await eng::Wait(0.5f);
+
+    struct Medal {
+      eng::Handle<eng::GameObject> mark;
+      int threshold;
+      const char* coinKey;
+    };
+    const Medal medals[] = {{si.Clear_Bronze, bronze, "Player_BronzeCoin"},
+                            {si.Clear_Silver, silver, "Player_SilverCoin"},
+                            {si.Clear_Gold, gold, "Player_GoldCoin"}};
+    for (const Medal& m : medals) {
+      eng::GameObject* mark = m.mark.Get();
+      if (!mark || mark->ActiveSelf() || !(shownBest < static_cast<float>(m.threshold))) continue;
+      PlaySound("Woosh_Quick");
+      SpinIn(*mark, {0, 0, 1080}, 15);
+      data->Add_currentDATA(m.coinKey, "1", true);
+      co_await eng::Wait(0.5f);
+    }
+
+    if (eng::GameObject* mark = Child(Clear_Box, "New_TEXT")) SpinIn(*mark, {0, 720, 15}, 0);
+    PlaySound("Scoring");
+    co_await eng::Wait(0.1f);
+  } else {
+    PlaySound("Scoring");
+    co_await eng::Wait(0.1f);
+  }
+
+  if (eng::Text* t = si.ClearTime_Text.Get())
+    eng::Tweens::TextTo(*t, String2Time(eng::FloatToText(playTime)), 1.5f, eng::ui::kDigits);
+  co_await eng::Wait(2);
+  if (eng::GameObject* button = Child(Clear_Window, "Clear_Btn")) button->SetActive(true);
+}
+
+void PlayUI_Manager::Trigger_Warning(const std::string& _stage) {
+  eng::Log::Info("Boss: " + _stage);
+  PlaySound("Siren");
+  if (Sound_Manager* s = Sound_Manager::In())
+    if (eng::AudioSource* bgm = s->BGM_Audio.Get()) eng::Tweens::Volume(*bgm, 0, 1);
+  SetState("Bossing");
+  if (Top_Set)
+    if (auto* group = Top_Set->GetComponent<eng::CanvasGroup>()) eng::Tweens::Fade(*group, 0, 0.5f);
+  Show(Warning_Window, true);
+  if (eng::GameObject* box = Child(Warning_Window, "Warning_Box")) {
+    box->SetActive(true);
+    if (auto* rect = box->GetComponent<eng::RectTransform>()) {
+      rect->SetAnchoredPosition({0, rect->Height()});
+      eng::Tweens::AnchorPosY(*rect, 0, 1);
+    }
+  }
+}
+
+void PlayUI_Manager::Trigger_BossIn(const std::string& /*_stage*/) { StartRoutine(BossIn_CRT(), "BossIn_CRT"); }
+
+eng::Routine PlayUI_Manager::BossIn_CRT() {
+  eng::GameObject* box = Child(Warning_Window, "Warning_Box");
+  if (box)
+    if (auto* rect = box->GetComponent<eng::RectTransform>()) eng::Tweens::AnchorPosY(*rect, rect->Height(), 0.5f);
+  co_await eng::Wait(2);
+  box = Child(Warning_Window, "Warning_Box");
+  if (box) box->SetActive(false);
+  PlaySound("BossEnter");
+  eng::GameObject* boss = Child(Warning_Window, "Boss_Box");
+  if (boss) boss->SetActive(true);
+  co_await eng::Wait(4);
+  boss = Child(Warning_Window, "Boss_Box");
+  if (boss) boss->SetActive(false);
+  Show(Warning_Window, false);
+  co_await eng::Wait(0.5f);
+  co_await eng::Wait(2);
+  if (Top_Set)
+    if (auto* group = Top_Set->GetComponent<eng::CanvasGroup>()) eng::Tweens::Fade(*group, 1, 0.5f);
+}

@@ -1,0 +1,56 @@
+// The HUD of a level scene: running and best time, gold leaf mark, jump button, flash,
+// pause menu, game-over window, boss banners and the clear window with its medal reveal.
+//
+// Scene fields: "Jump_Btn", "Blink_Screen", "Time_Text", "TimeBest_Text", "GoldLeaf",
+// "GameOver_Window", "Clear_Window", "Clear_Box", "Menu_Window", "Warning_Window", "Top_Set".
+#pragma once
+
+#include <string>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Object.h"
+#include "engine/routine/Routine.h"
+#include "engine/ui/Text.h"
+#include "game/foundation/Singleton.h"
+
+class PlayUI_Manager : public SingletonOnce<PlayUI_Manager> {
+ public:
+  eng::Handle<eng::GameObject> Jump_Btn;  // hidden on the first frame, shown when play begins
+  eng::Handle<eng::GameObject> Blink_Screen;
+  eng::Handle<eng::Text> Time_Text;
+  eng::Handle<eng::Text> TimeBest_Text;
+  eng::Handle<eng::GameObject> GoldLeaf;         // animation states "Idle" (taken), "Empty"
+  eng::Handle<eng::GameObject> GameOver_Window;  // with a CanvasGroup
+  eng::Handle<eng::GameObject> Clear_Window;     // with a StageInfo and a child "Clear_Btn"
+  eng::Handle<eng::GameObject> Clear_Box;        // with a RectTransform and a child "New_TEXT"
+  eng::Handle<eng::GameObject> Menu_Window;      // with a RectTransform
+  eng::Handle<eng::GameObject> Warning_Window;   // children "Warning_Box" and "Boss_Box"
+  eng::Handle<eng::GameObject> Top_Set;          // with a CanvasGroup
+
+  void Start() override;
+  void Update() override;
+
+  void Update_Time(float _time);
+  // "{0:00}:{1:00}:{2:00}" of seconds; the empty text when `_timeString` is no number.
+  static std::string String2Time(const std::string& _timeString);
+  static std::string Float2Time(float _timeFloat);
+  void Update_GoldLeafUI(bool _on);
+  // Jump request when fewer than two jumps are used; every press counts a jump.
+  void Click_Jump();
+  void Blink(float _time, int _count);
+  void Warning(float _time);
+  void Active_GameOver();
+  void Active_Menu(bool _on);
+  void Click_Re();
+  void Click_Main();
+  void Go_Main();
+  void Click_Clear();
+  void Show_ClearInfo();
+  void Trigger_Warning(const std::string& _stage);
+  void Trigger_BossIn(const std::string& _stage);
+
+  eng::Routine Blink_CRT(float _time, int _count);
+  eng::Routine Warning_CRT(float _time);
+  eng::Routine Clear_CRT();
+  eng::Routine BossIn_CRT();
+};

@@ -1,0 +1,216 @@
+#include "game/player/PlayerControl.h"
+
+#include <cmath>
+
+#include "engine/core/Api.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/physics/Collider2D.h"
+#include "engine/physics/Physics2D.h"
+#include "engine/reflect/Reflect.h"
+#include "game/foundation/Sound_Manager.h"
+#include "game/play/Play_Manager.h"
+
+namespace {
+
+void PlaySound(const std::string& name) {
+  if (Sound_Manager* s = Sound_Manager::In()) s->Play(name);
+}
+
+}  // namespace
+
+void PlayerControl::Awake() {
+  _Anim = gameObject().GetComponent<eng::Animator>();
+  Init_MaxSpeed = maxSpeed;
+}
+
+eng::Rigidbody2D* PlayerControl::Body() const { return gameObject().GetComponent<eng::Rigidbody2D>(); }
+
+std::string PlayerControl::RandomDigit() { return std::to_string(eng::Random::Range(0, 3)); }
+
+void PlayerControl::FixedUpdate() {
+  if (!IsActive || isInvisible) return;
+  eng::Rigidbody2D* body = Body();
+  if (!body) return;
+
+  if (!IsForced) {
+    if (moveX * body->Velocity().x < maxSpeed) body->AddForce({moveX * moveForce, 0});
+    // The force only shows after the step, so this is the speed the step started with.
+    const eng::Vec2 v = body->Velocity();
+    if (std::fabs(v.x) > maxSpeed) body->SetVelocity({(v.x >= 0 ? 1.0f : -1.0f) * maxSpeed * 1.2f, v.y});
+    if ((moveX > 0 && !facingRight) || (moveX < 0 && facingRight)) Flip();
+  }
+
+  if (IsJump) {
+    // Still climbing fast from a pad or the first jump: keep the request for a later step.
+    if (body->Velocity().y > 15) return;
+    Effect_JumpDust();
+    grounded += 1;
+    PlaySound("Jump");
+    if (grounded == 1) {
+      PlaySound("Girl/Girl_Jump_" + RandomDigit());
+      body->AddForce({0, jumpForce});
+      if (_Anim) _Anim->Play("Jump");
+    } else if (grounded == 2) {
+      PlaySound("Girl/Girl_High_" + RandomDigit());
+      body->SetVelocity({body->Velocity().x, 1});
+      body->AddForce({0, jump2nd_Force});
+      if (_Anim) _Anim->Play("Fall");
+    }
+    IsJump = false;
+  }
+
+  if (grounded >= 1 && _Anim && _Anim->CurrentStateName() == "Jump" && body->Velocity().y < 0) _Anim->Play("Fall");
+}
+
+void PlayerControl::Update() {
+  eng::Rigidbody2D* body = Body();
+  if (!body || grounded == 0 || IsForced || std::fabs(body->Velocity().y) >= 0.01f) return;
+  const eng::Vec3 p = transform().Position();
+  for (const eng::RaycastHit2D& hit : eng::Physics2D::RayCastAll({p.x, p.y}, {0, -1}, 3)) {
+    if (hit.collider && hit.collider->gameObject().CompareTag(eng::Tag::Ground)) {
+      grounded = 0;
+      if (_Anim) _Anim->Play("Walk");
+      Effect_Landing();
+      break;
+    }
+  }
+}
+
+void PlayerControl::OnDestroy() {
+  // The return tween writes into this component: it must not outlive it.
+  MaxSpeed_Tweener.Kill(false);
+}
+
+void PlayerControl::Jump() {
+  if (grounded < 2) IsJump = true;
+}
+
+void PlayerControl::Jump_Forced(int /*_grounded*/) {
+  PlaySound("Girl/Girl_Pad");
+  IsJump = true;
+  grounded = 0;
+  if (eng::Rigidbody2D* body = Body()) body->AddForce({0, jumpForce * 1.1f});
+  if (_Anim) _Anim->Play("Jump");
+}
+
+void PlayerControl::SuperJump() {
+  PlaySound("Girl/Girl_Pad");
+  IsJump = true;
+  grounded = 0;
+  if (eng::Rigidbody2D* body = Body()) {
+    body->SetVelocity({body->Velocity().x, 0});
+    body->AddForce({0, jumpForce * 0.2f});
+  }
+  if (_Anim) _Anim->Play("Jump");
+}
+
+void PlayerControl::Add_Force(eng::Vec2 _vec2, float _time) {
+  IsForced = true;
+  grounded = 1;  // one (second) jump stays possible during and after the push
+  StopRoutine("Force_CRT");
+  StartRoutine(Force_CRT(_time), "Force_CRT");
+  if (eng::Rigidbody2D* body = Body()) {
+    const eng::Vec2 v = body->Velocity();
+    body->SetVelocity({_vec2.x == 0 ? v.x : 0, _vec2.y == 0 ? v.y : 0});
+    body->AddForce(_vec2);
+  }
+}
+
+eng::Routine PlayerControl::Force_CRT(float _time) {
+  co_await eng::Wait(_time);
+  IsForced = false;
+}
+
+void PlayerControl::Forced_Speed() {
+  PlaySound("Girl/Girl_Dash");
+  MaxSpeed_Tweener.Kill(false);
+  maxSpeed = Init_MaxSpeed * 5;
+  MaxSpeed_Tweener = eng::Tweens::To<float>(
+      this, [this] { return maxSpeed; }, [this](float v) { maxSpeed = v; }, Init_MaxSpeed, 3);
+  StopRoutine("GhostEffect_CRT");
+  StartRoutine(GhostEffect_CRT(), "GhostEffect_CRT");
+}
+
+eng::Routine PlayerControl::GhostEffect_CRT() {
+  if (auto* ghost = gameObject().GetComponent<eng::Afterimage>()) {
+    ghost->SetEnabled(true);
+    ghost->TrailSize = 5;
+  }
+  co_await eng::Wait(1);
+  if (auto* ghost = gameObject().GetComponent<eng::Afterimage>()) ghost->TrailSize = 0;
+}
+
+void PlayerControl::Flip() {
+  facingRight = !facingRight;
+  eng::Vec3 s = transform().LocalScale();
+  s.x = -s.x;
+  transform().SetLocalScale(s);
+}
+
+void PlayerControl::Reverse(eng::GameObject* /*_obj*/) { moveX = -moveX; }
+
+void PlayerControl::SpawnEffect(const eng::Prefab& prefab, float life) {
+  if (!prefab.Valid()) return;
+  eng::Transform* at = JumpDust_Pos ? &JumpDust_Pos->transform() : &transform();
+  eng::GameObject* fx = eng::Instantiate(prefab, at);
+  if (!fx) return;
+  fx->transform().SetLocalPosition({0, 0, 0});
+  // Left behind where it appeared while she runs on.
+  fx->transform().Detach();
+  eng::Destroy(fx, life);
+}
+
+void PlayerControl::Effect_JumpDust() { SpawnEffect(JumpDust_Prefab, 1); }
+
+void PlayerControl::Effect_Landing() { SpawnEffect(Landing_Prefab, 0.5f); }
+
+void PlayerControl::Hit_Damage(int _damage) {
+  if (isInvisible) return;
+  if (Play_Manager* director = Play_Manager::In()) director->Hit_Damage(_damage);
+}
+
+void PlayerControl::Damage_Effect() {
+  if (_Anim) _Anim->Play("Damage");
+  if (eng::Rigidbody2D* body = Body()) {
+    body->SetVelocity({0, 0});
+    // Always knocked back towards -x, whichever way she runs.
+    body->AddForce({-700, 500});
+  }
+  StartRoutine(Invisible_CRT());
+}
+
+eng::Routine PlayerControl::Invisible_CRT() {
+  isInvisible = true;
+  co_await eng::Wait(0.5f);
+  // Knocked down or cleared meanwhile (the director switched us off): she stays down.
+  if (!Enabled()) co_return;
+  isInvisible = false;
+  if (_Anim) _Anim->Play("Walk");
+}
+
+GL_REFLECT(PlayerControl) {
+  r.Field("IsActive", &PlayerControl::IsActive);
+  r.Field("isInvisible", &PlayerControl::isInvisible);
+  r.Field("facingRight", &PlayerControl::facingRight);
+  r.Field("IsJump", &PlayerControl::IsJump);
+  r.Field("moveX", &PlayerControl::moveX);
+  r.Field("moveForce", &PlayerControl::moveForce);
+  r.Field("maxSpeed", &PlayerControl::maxSpeed);
+  r.Field("jumpForce", &PlayerControl::jumpForce);
+  r.Field("jump2nd_Force", &PlayerControl::jump2nd_Force);
+  r.Field("grounded", &PlayerControl::grounded);
+  r.Field("JumpDust_Pos", &PlayerControl::JumpDust_Pos);
+  r.Field("JumpDust_Prefab", &PlayerControl::JumpDust_Prefab);
+  r.Field("Landing_Prefab", &PlayerControl::Landing_Prefab);
+  r.Op("Jump", &PlayerControl::Jump);
+  r.Op("Jump_Forced", &PlayerControl::Jump_Forced);
+  r.Op("SuperJump", &PlayerControl::SuperJump);
+  r.Op("Forced_Speed", &PlayerControl::Forced_Speed);
+  r.Op("Flip", &PlayerControl::Flip);
+  r.Op("Reverse", &PlayerControl::Reverse);
+  r.Op("Effect_JumpDust", &PlayerControl::Effect_JumpDust);
+  r.Op("Effect_Landing", &PlayerControl::Effect_Landing);
+  r.Op("Hit_Damage", &PlayerControl::Hit_Damage);
+  r.Op("Damage_Effect", &PlayerControl::Damage_Effect);
+}

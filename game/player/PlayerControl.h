@@ -1,0 +1,78 @@
+// Drives the girl: she runs by herself, the player only asks for jumps (a first and one
+// second jump in the air). Level props and the play director act on her through the
+// operations below. Forces are ordinary forces for one physics step, world units, +y up.
+#pragma once
+
+#include <string>
+
+#include "engine/anim/Animator.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Math.h"
+#include "engine/core/Object.h"
+#include "engine/core/Prefab.h"
+#include "engine/physics/Rigidbody2D.h"
+#include "engine/render/Afterimage.h"
+#include "engine/routine/Routine.h"
+#include "engine/tween/Tween.h"
+
+class PlayerControl : public eng::Component {
+ public:
+  bool IsActive = false;     // running and jumping only while set (the play director's switch)
+  bool isInvisible = false;  // damage immunity; the physics step does nothing meanwhile
+  bool facingRight = true;
+  bool IsJump = false;       // a jump is requested and not yet carried out
+  float moveX = 1;           // run direction and multiplier: +1 right, -1 left
+  float moveForce = 365;
+  float maxSpeed = 5;        // current speed cap (world units/s); held speed is 1.2 times it
+  float jumpForce = 1000;
+  float jump2nd_Force = 250;
+  int grounded = 0;          // jumps made since the last landing: 0, 1 or 2
+  eng::Handle<eng::Animator> _Anim;        // taken from this object at creation
+  eng::Handle<eng::GameObject> JumpDust_Pos;  // the feet: where dust and landing puffs appear
+  eng::Prefab JumpDust_Prefab;
+  eng::Prefab Landing_Prefab;
+
+  // Jump request: kept until the next physics step that can carry it out.
+  void Jump();
+  // Forced jump of a pad: a push of 1.1 x jumpForce plus a pending regular first jump.
+  void Jump_Forced(int _grounded);
+  // Trash can: cancels vertical speed, small push, then a pending regular first jump.
+  void SuperJump();
+  // Bounce block: cancels the velocity components along `_vec2`, adds it, and suspends
+  // running, turning and landing for `_time` seconds (from the last push).
+  void Add_Force(eng::Vec2 _vec2, float _time);
+  // Banana: the cap jumps to five times its base and returns over 3 seconds, with a trail.
+  void Forced_Speed();
+  void Flip();
+  // Turns the run direction; the sprite follows on the next active physics step.
+  void Reverse(eng::GameObject* _obj);
+  void Effect_JumpDust();
+  void Effect_Landing();
+  // An enemy's hit: passed to the play director unless immune.
+  void Hit_Damage(int _damage);
+  // Knock-back towards -x and half a second of immunity.
+  void Damage_Effect();
+
+  eng::Routine Force_CRT(float _time);
+  eng::Routine GhostEffect_CRT();
+  eng::Routine Invisible_CRT();
+
+  void Awake() override;
+  void FixedUpdate() override;
+  void Update() override;
+  void OnDestroy() override;
+
+  // Read-only views of the private state, for the director, its tools and tests.
+  bool Forced() const { return IsForced; }
+  float BaseMaxSpeed() const { return Init_MaxSpeed; }
+  const eng::Tween& MaxSpeedTween() const { return MaxSpeed_Tweener; }
+
+ private:
+  eng::Rigidbody2D* Body() const;
+  void SpawnEffect(const eng::Prefab& prefab, float life);
+  static std::string RandomDigit();
+
+  bool IsForced = false;
+  float Init_MaxSpeed = 5;
+  eng::Tween MaxSpeed_Tweener;
+};
