@@ -33,7 +33,13 @@ std::optional<json> ReadScene(std::string_view name, std::string& file) {
     return std::nullopt;
   }
 }
+std::vector<SceneManager::DocumentExpander>& Expanders() {
+  static std::vector<SceneManager::DocumentExpander> list;
+  return list;
+}
 }  // namespace
+
+void SceneManager::AddExpander(DocumentExpander expander) { Expanders().push_back(std::move(expander)); }
 
 void SceneManager::Load(std::string_view name) {
   pending_ = std::string(name);
@@ -79,9 +85,22 @@ const json& SceneManager::ActiveSettings() const {
   return settings_ ? *settings_ : kNone;
 }
 
-bool SceneManager::SwitchTo(std::string_view name, const json& doc, std::string_view file) {
+bool SceneManager::SwitchTo(std::string_view name, const json& source, std::string_view file) {
   // Build everything first: a bad file must leave the current scene untouched.
   DocumentBuilder builder{std::string(file)};
+  json expanded;
+  const json* docp = &source;
+  try {
+    if (!Expanders().empty() && source.is_object()) {
+      expanded = source;
+      for (const auto& e : Expanders()) e(expanded, std::string(file));
+      docp = &expanded;
+    }
+  } catch (const BuildError& e) {
+    Log::Error(e.what());
+    return false;
+  }
+  const json& doc = *docp;
   try {
     if (!doc.is_object() || !doc.contains("objects") || !doc["objects"].is_array())
       throw BuildError("Scene error in " + std::string(file) + ": expected {\"objects\": [...]}");

@@ -43,6 +43,10 @@ class SceneManager {
   // The active scene's "settings" object ({} before the first scene or when it has none),
   // for modules made after the scene was loaded.
   const nlohmann::json& ActiveSettings() const;
+  // Rewrites a scene document before it is built (a level adds the objects of the map its
+  // settings name). Throws BuildError with the line to log; the scene then does not load.
+  using DocumentExpander = std::function<void(nlohmann::json& doc, const std::string& file)>;
+  static void AddExpander(DocumentExpander expander);
 
  private:
   bool SwitchTo(std::string_view name, const nlohmann::json& doc, std::string_view file);

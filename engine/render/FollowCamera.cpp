@@ -1,5 +1,7 @@
 #include "engine/render/FollowCamera.h"
 
+#include <algorithm>
+
 #include "engine/core/Engine.h"
 #include "engine/reflect/Reflect.h"
 #include "engine/render/Camera.h"
@@ -8,6 +10,24 @@
 #include "engine/render/SpriteRenderer.h"
 
 namespace eng {
+
+namespace {
+std::vector<FollowCamera*>& EnabledList() {
+  static std::vector<FollowCamera*> list;
+  return list;
+}
+}  // namespace
+
+const std::vector<FollowCamera*>& FollowCamera::EnabledCameras() { return EnabledList(); }
+
+void FollowCamera::OnEnable() {
+  auto& list = EnabledList();
+  if (std::find(list.begin(), list.end(), this) == list.end()) list.push_back(this);
+}
+
+void FollowCamera::OnDisable() { std::erase(EnabledList(), this); }
+
+FollowCamera::~FollowCamera() { std::erase(EnabledList(), this); }
 
 void FollowCamera::Awake() { Engine::Current().System<RenderSystem>(); }
 

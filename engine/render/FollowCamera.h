@@ -35,6 +35,12 @@ class FollowCamera : public Component {
   float YDamping = 1;
 
   void Awake() override;
+  void OnEnable() override;
+  void OnDisable() override;
+  ~FollowCamera() override;
+  // The follow cameras enabled on shown objects, in the order they were enabled: the render
+  // system steps these each frame instead of searching every object of the world.
+  static const std::vector<FollowCamera*>& EnabledCameras();
 
   // Moves the driven camera for a frame of `dt` seconds with a screen of this aspect
   // (width / height). Called by the render system; tests may call it directly.

@@ -254,8 +254,10 @@ void RenderSystem::DropTextures() {
 void RenderSystem::StepCameras(float dt) {
   const Vec2 screen = OutputSize();
   const float aspect = screen.y > 0 ? screen.x / screen.y : 16.0f / 9.0f;
-  for (FollowCamera* f : FindObjectsOfType<FollowCamera>())
-    if (f->Enabled()) f->Step(dt, aspect);
+  // A copy: a camera's step may show or hide objects, and so change the list.
+  const std::vector<FollowCamera*> cameras = FollowCamera::EnabledCameras();
+  for (FollowCamera* f : cameras)
+    if (f->Enabled() && f->gameObject().ActiveInHierarchy()) f->Step(dt, aspect);
 }
 
 void RenderSystem::Draw() {

@@ -11,6 +11,8 @@
 #include "engine/core/Object.h"
 #include "engine/ui/Text.h"
 
+class StageLevel;
+
 class StageInfo : public eng::Component {
  public:
   eng::Handle<eng::GameObject> StageInfo_Box;          // the sliding panel
@@ -24,4 +26,14 @@ class StageInfo : public eng::Component {
   eng::Handle<eng::GameObject> Clear_Gold;  // earned medal marks
   eng::Handle<eng::GameObject> Clear_Silver;
   eng::Handle<eng::GameObject> Clear_Bronze;
+
+  // The menu's level info window, for one level button.
+  void Active_Window(StageLevel* _stageLevel);
+  void Update_StageInfo(StageLevel* _stageLevel);
+  void Close_Window();
+  void Show_StageLeaderboard();
+  void Go_Stage();
+
+  // "??:??:??": a level without a best time.
+  static constexpr const char* kNoTime = "??:??:??";
 };

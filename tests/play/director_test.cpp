@@ -431,7 +431,11 @@ TEST(Leaving, GoMainLeadsToTheBossFinishAfterABossLevelElseToTheMenu) {
     Play_Manager::In()->Go_Main();
     EXPECT_TRUE(Brindle::Loading_Manager::In()->IsLoading());
     fresh.StepSeconds(3);
-    EXPECT_TRUE(LogHas(std::string("no such scene \"") + target + "\"")) << target;
+    // The curtain asks for the scene by name: it either loads (the menu is on disk) or is
+    // reported missing (no boss finish scene yet).
+    EXPECT_TRUE(LogHas(std::string("no such scene \"") + target + "\"") ||
+                fresh.engine().Scenes().ActiveName() == target)
+        << target;
   }
 }
 

@@ -155,7 +155,8 @@ TEST_F(Level, RetryReloadsTheSceneWithItsRunKeysAndFullTime) {
   EXPECT_FLOAT_EQ(eng::Time::Scale(), 1);
   EXPECT_TRUE(Brindle::Loading_Manager::In()->IsLoading());
   h.StepSeconds(3);
-  EXPECT_TRUE(LogHas("no such scene \"Level_1_2\""));  // the fixture level is not on disk
+  // The reload asks for the same scene by name (the real level, now that it is on disk).
+  EXPECT_TRUE(LogHas("no such scene \"Level_1_2\"") || h.engine().Scenes().ActiveName() == "Level_1_2");
   // What the reload brings: the same scene again, read back from the run keys.
   ASSERT_TRUE(Load());
   h.StepFrames(1);

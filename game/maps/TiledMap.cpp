@@ -1,0 +1,484 @@
+#include "game/maps/TiledMap.h"
+
+#include <cmath>
+#include <map>
+#include <optional>
+#include <set>
+
+#include "engine/core/Resources.h"
+#include "engine/core/SceneManager.h"
+#include "engine/reflect/Registry.h"
+#include "engine/reflect/SceneBuilder.h"
+
+namespace tiled {
+namespace {
+
+using nlohmann::json;
+
+// Tiled keeps flip and rotation flags in the top bits of a tile id.
+constexpr std::uint32_t kFlagMask = 0xF0000000u;
+
+class MapReader {
+ public:
+  MapReader(const json& map, std::string file, std::filesystem::path dir, const json& scene)
+      : map_(map), file_(std::move(file)), dir_(std::move(dir)), scene_(scene) {}
+
+  json Run() {
+    if (!map_.is_object() || map_.value("orientation", "orthogonal") != "orthogonal")
+      Fail("", "", "expected an orthogonal Tiled map");
+    if (map_.value("infinite", false)) Fail("", "infinite", "infinite maps are not read; untick Infinite in the map properties");
+    width_ = Int(map_, "width");
+    height_ = Int(map_, "height");
+    tileW_ = Int(map_, "tilewidth");
+    tileH_ = Int(map_, "tileheight");
+    if (width_ <= 0 || height_ <= 0 || tileW_ <= 0 || tileH_ <= 0) Fail("", "width", "the map needs a size and a tile size");
+    ReadTilesets();
+    for (const auto& r : Array(scene_, "objects"))
+      if (r.is_object() && r.contains("name") && r["name"].is_string()) sceneRoots_[r["name"].get<std::string>()] = &r;
+    if (map_.contains("layers")) CollectObjects(map_["layers"]);
+    if (map_.contains("layers")) ReadLayers(map_["layers"], 0.0f);
+    return out_;
+  }
+
+ private:
+  [[noreturn]] void Fail(const std::string& object, const std::string& property, const std::string& what) const {
+    std::string line = "Map error in " + file_;
+    if (!object.empty()) line += ": object \"" + object + "\"";
+    if (!property.empty()) line += ": property \"" + property + "\"";
+    throw eng::BuildError(line + ": " + what);
+  }
+
+  static const json& Array(const json& j, const char* key) {
+    static const json kEmpty = json::array();
+    return j.is_object() && j.contains(key) && j[key].is_array() ? j[key] : kEmpty;
+  }
+
+  int Int(const json& j, const char* key) const {
+    if (!j.contains(key) || !j[key].is_number_integer()) Fail("", key, "expected a whole number");
+    return j[key].get<int>();
+  }
+
+  // "../art/tiles/stage1/ground_top.svg" from the map folder gives "art/tiles/stage1/ground_top".
+  std::string SpriteFromImage(const std::string& image, const std::filesystem::path& base) const {
+    const std::string p = (base / image).lexically_normal().generic_string();
+    const auto at = p.rfind("art/");
+    if (at == std::string::npos) Fail("", "image", "tile picture \"" + image + "\" is not under assets/art");
+    std::string s = p.substr(at);
+    if (const auto dot = s.rfind('.'); dot != std::string::npos && dot > s.rfind('/')) s.erase(dot);
+    return s;
+  }
+
+  void ReadTilesets() {
+    for (const auto& ts0 : Array(map_, "tilesets")) {
+      if (!ts0.is_object() || !ts0.contains("firstgid")) Fail("", "tilesets", "a tileset without firstgid");
+      const int first = ts0["firstgid"].get<int>();
+      json ts = ts0;
+      std::filesystem::path base = dir_;
+      if (ts0.contains("source")) {
+        // An external tileset (.tsj / .json) beside the map.
+        const auto path = dir_ / ts0["source"].get<std::string>();
+        auto text = eng::Resources::ReadFile(path);
+        if (!text) Fail("", "tilesets", "cannot read tileset " + path.generic_string());
+        ts = json::parse(*text, nullptr, false);
+        if (ts.is_discarded() || !ts.is_object())
+          Fail("", "tilesets", "tileset " + path.generic_string() + " is not Tiled JSON (save it as .tsj)");
+        base = path.parent_path();
+      }
+      for (const auto& t : Array(ts, "tiles")) {
+        if (!t.contains("id") || !t.contains("image"))
+          Fail("", "tilesets", "tileset \"" + ts.value("name", "") + "\": use a collection of images, one picture a tile");
+        sprites_[first + t["id"].get<int>()] = SpriteFromImage(t["image"].get<std::string>(), base);
+      }
+    }
+  }
+
+  // Names first, so that a trigger may name an object placed after it.
+  void CollectObjects(const json& layers) {
+    for (const auto& layer : layers) {
+      const std::string type = layer.value("type", "");
+      if (type == "group") CollectObjects(Array(layer, "layers"));
+      if (type != "objectgroup") continue;
+      for (const auto& o : Array(layer, "objects")) {
+        const std::string name = NameOf(o);
+        if (names_.count(name) || sceneRoots_.count(name))
+          Fail(name, "name", "two objects have this name; give each its own");
+        names_.insert(name);
+        byId_[o.value("id", -1)] = name;
+        mapObjects_[name] = &o;
+      }
+    }
+  }
+
+  static std::string KindOf(const json& o) {
+    // Tiled 1.9 renamed an object's "type" to "class"; maps from either version work.
+    if (o.contains("class") && o["class"].is_string() && !o["class"].get<std::string>().empty())
+      return o["class"].get<std::string>();
+    if (o.contains("type") && o["type"].is_string()) return o["type"].get<std::string>();
+    return "";
+  }
+
+  static std::string NameOf(const json& o) {
+    std::string name = o.value("name", "");
+    if (!name.empty()) return name;
+    std::string kind = KindOf(o);
+    if (const auto slash = kind.rfind('/'); slash != std::string::npos) kind = kind.substr(slash + 1);
+    return (kind.empty() ? "Object" : kind) + " " + std::to_string(o.value("id", 0));
+  }
+
+  float X(double px) const { return static_cast<float>(px / tileW_); }
+  float Y(double py) const { return static_cast<float>(height_ - py / tileH_); }
+
+  static std::optional<json> Prop(const json& props, const std::string& name) {
+    for (const auto& p : props)
+      if (p.value("name", "") == name) return p;
+    return std::nullopt;
+  }
+
+  // A Tiled property value as a scene value.
+  json Value(const std::string& object, const json& p) const {
+    const std::string type = p.value("type", "string");
+    const std::string name = p.value("name", "");
+    const json& v = p["value"];
+    if (type == "object") {
+      const int id = v.get<int>();
+      if (id == 0) return nullptr;
+      auto it = byId_.find(id);
+      if (it == byId_.end()) Fail(object, name, "names object " + std::to_string(id) + ", which is not in the map");
+      return it->second;
+    }
+    if (type == "color") {
+      // Tiled writes #AARRGGBB; scenes take #RRGGBBAA.
+      std::string s = v.get<std::string>();
+      if (s.size() == 9) return "#" + s.substr(3) + s.substr(1, 2);
+      return s;
+    }
+    if (type == "string" && v.is_string()) {
+      const std::string s = v.get<std::string>();
+      if (!s.empty() && (s[0] == '[' || s[0] == '{')) {
+        json parsed = json::parse(s, nullptr, false);
+        if (parsed.is_discarded()) Fail(object, name, "starts like a JSON list or object but is not one");
+        return parsed;
+      }
+    }
+    return v;
+  }
+
+  // The scene or template object a path names: {"components": ..., "children": ...}, with the
+  // components of a template copy's root merged in.
+  std::optional<json> Lookup(const std::string& path) const {
+    std::vector<std::string> parts;
+    std::string cur;
+    for (char c : path) {
+      if (c == '/') {
+        parts.push_back(cur);
+        cur.clear();
+      } else {
+        cur += c;
+      }
+    }
+    parts.push_back(cur);
+    json node;
+    if (auto it = sceneRoots_.find(parts[0]); it != sceneRoots_.end()) {
+      node = *it->second;
+    } else if (auto m = mapObjects_.find(parts[0]); m != mapObjects_.end()) {
+      const std::string kind = KindOf(*m->second);
+      if (kind == "Trigger") return json{{"components", json::array()}};
+      node = json{{"template", kind}};
+    } else {
+      return std::nullopt;
+    }
+    for (size_t i = 0;; ++i) {
+      if (node.contains("template") && node["template"].is_string()) {
+        const json* t = eng::LoadTemplateDocument(node["template"].get<std::string>());
+        if (!t) return std::nullopt;
+        json merged = *t;
+        if (node.contains("children")) for (const auto& c : node["children"]) merged["children"].push_back(c);
+        node = merged;
+      }
+      if (i + 1 == parts.size()) return node;
+      bool found = false;
+      for (const auto& c : Array(node, "children"))
+        if (c.value("name", "") == parts[i + 1]) {
+          node = c;
+          found = true;
+          break;
+        }
+      if (!found) return std::nullopt;
+    }
+  }
+
+  static bool Answers(const json& node, const std::string& op) {
+    for (const auto& c : Array(node, "components")) {
+      const eng::TypeInfo* t = eng::Registry::Get().Find(c.value("type", ""));
+      if (t && t->FindOp(op)) return true;
+    }
+    return false;
+  }
+
+  void ReadLayers(const json& layers, float z) {
+    for (const auto& layer : layers) {
+      const std::string type = layer.value("type", "");
+      const json& props = Array(layer, "properties");
+      float lz = z;
+      if (auto p = Prop(props, "z")) lz = p->at("value").get<float>();
+      if (type == "group") ReadLayers(Array(layer, "layers"), lz);
+      else if (type == "tilelayer") TileLayer(layer, props, lz);
+      else if (type == "objectgroup") ObjectLayer(layer, lz);
+    }
+  }
+
+  void TileLayer(const json& layer, const json& props, float z) {
+    const std::string lname = layer.value("name", "Tiles");
+    if (layer.contains("encoding") && layer["encoding"] != "csv")
+      Fail(lname, "encoding", "save tile layers as CSV (Map > Map Properties > Tile Layer Format)");
+    if (layer.contains("chunks")) Fail(lname, "chunks", "infinite maps are not read");
+    const json& data = Array(layer, "data");
+    const int w = layer.value("width", width_);
+    if (static_cast<int>(data.size()) != w * layer.value("height", height_)) Fail(lname, "data", "tile count does not match the layer's size");
+    bool collide = true;
+    if (auto p = Prop(props, "collide")) collide = p->at("value").get<bool>();
+    int order = 0;
+    if (auto p = Prop(props, "SortingOrder")) order = p->at("value").get<int>();
+    const bool shown = layer.value("visible", true);
+
+    json tiles = json::array();
+    std::vector<bool> solid(data.size(), false);
+    for (size_t i = 0; i < data.size(); ++i) {
+      const std::uint32_t gid = data[i].get<std::uint32_t>() & ~kFlagMask;
+      if (gid == 0) continue;
+      auto it = sprites_.find(static_cast<int>(gid));
+      if (it == sprites_.end()) Fail(lname, "data", "tile " + std::to_string(gid) + " is in no tileset");
+      solid[i] = true;
+      const int col = static_cast<int>(i) % w, row = static_cast<int>(i) / w;
+      tiles.push_back({{"name", std::to_string(col) + "_" + std::to_string(row)},
+                       {"position", {col + 0.5f, height_ - row - 0.5f, 0}},
+                       {"components", {{{"type", "SpriteRenderer"}, {"Sprite", it->second}, {"SortingOrder", order}}}}});
+    }
+    json root = {{"name", lname}, {"position", {0, 0, z}}, {"children", tiles}};
+    if (!shown) root["active"] = false;
+    out_.push_back(root);
+    if (!collide) return;
+    json boxes = json::array();
+    int n = 0;
+    for (const TileRect& r : MergeSolids(solid, w)) {
+      boxes.push_back({{"name", "Box_" + std::to_string(n++)},
+                       {"tag", "Ground"},
+                       {"position", {r.col + r.cols / 2.0f, height_ - r.row - r.rows / 2.0f, 0}},
+                       {"components", {{{"type", "BoxCollider2D"}, {"Size", {r.cols, r.rows}}}}}});
+    }
+    out_.push_back({{"name", lname + "_Ground"}, {"tag", "Ground"}, {"children", boxes}});
+  }
+
+  void ObjectLayer(const json& layer, float z) {
+    for (const auto& o : Array(layer, "objects")) {
+      const std::string name = NameOf(o);
+      const std::string kind = KindOf(o);
+      if (o.contains("template")) Fail(name, "template", "Tiled object templates (.tx) are not read; set the object's class");
+      if (kind.empty()) Fail(name, "class", "no class: set it to a template path such as Level/Coin, or Trigger");
+      const double w = o.value("width", 0.0), h = o.value("height", 0.0);
+      const bool area = w > 0 && h > 0 && !o.value("point", false) && !o.value("ellipse", false);
+      double cx = o.value("x", 0.0), cy = o.value("y", 0.0);
+      if (area && o.contains("gid")) {
+        cx += w / 2;  // a tile object stands on its bottom-left corner
+        cy -= h / 2;
+      } else if (area) {
+        cx += w / 2;
+        cy += h / 2;
+      }
+      json pos = {X(cx), Y(cy), z};
+      const json& props = Array(o, "properties");
+      json entry = kind == "Trigger" ? Trigger(o, name, props, w, h) : Template(o, name, kind, props, w, h, area);
+      entry["name"] = name;
+      if (!o.value("visible", true)) entry["active"] = false;
+      if (entry.contains("position")) pos[2] = entry["position"][2];
+      entry["position"] = pos;
+      out_.push_back(entry);
+    }
+  }
+
+  json Trigger(const json& o, const std::string& name, const json& props, double w, double h) {
+    if (!(w > 0 && h > 0)) Fail(name, "", "a trigger area needs a rectangle");
+    std::string message;
+    json receiver, arg;
+    bool hasArg = false;
+    for (const auto& p : props) {
+      const std::string pn = p.value("name", "");
+      if (pn == "message") {
+        message = p["value"].get<std::string>();
+      } else if (pn == "receiver") {
+        receiver = Value(name, p);
+      } else if (pn == "arg") {
+        arg = p.value("type", "") == "object" ? json{{"object", Value(name, p)}} : Value(name, p);
+        hasArg = true;
+      } else {
+        Fail(name, pn, "a trigger takes message, receiver and arg");
+      }
+    }
+    if (message.empty()) Fail(name, "message", "a trigger needs the message it sends");
+    (void)o;
+    json collider = {{"type", "BoxCollider2D"}, {"IsTrigger", true}, {"Size", {w / tileW_, h / tileH_}}};
+    if (receiver.is_null() || (receiver.is_string() && receiver.get<std::string>().empty())) {
+      // Without a receiver the message goes to the play director, as Send2PlayManager sends it.
+      const eng::TypeInfo* pm = eng::Registry::Get().Find("Play_Manager");
+      if (pm && !pm->FindOp(message)) Fail(name, "message", "the play director has no operation \"" + message + "\"");
+      return {{"components", {collider, {{"type", "Send2PlayManager"}, {"_Message", message}}}}};
+    }
+    if (!receiver.is_string()) Fail(name, "receiver", "expected an object or an object path");
+    const std::string path = receiver.get<std::string>();
+    auto node = Lookup(path);
+    if (!node) Fail(name, "receiver", "no object \"" + path + "\" in the map or the scene");
+    if (!Answers(*node, message)) Fail(name, "message", "\"" + path + "\" has no operation \"" + message + "\"");
+    json ev = {{"target", path}, {"op", message}};
+    if (hasArg) ev["arg"] = arg;
+    return {{"components", {collider, {{"type", "Send2Function"}, {"_Event", json::array({ev})}}}}};
+  }
+
+  json Template(const json& o, const std::string& name, const std::string& kind, const json& props, double w, double h,
+                bool area) {
+    (void)o;
+    const json* doc = nullptr;
+    try {
+      doc = eng::LoadTemplateDocument(kind);
+    } catch (const eng::BuildError& e) {
+      Fail(name, "class", e.what());
+    }
+    if (!doc) Fail(name, "class", "no template \"" + kind + "\"");
+    json entry = {{"template", kind}};
+    json override = json::object();
+    for (const auto& p : props) {
+      const std::string pn = p.value("name", "");
+      const json v = Value(name, p);
+      if (pn == "z") {
+        entry["position"] = {0, 0, v.get<float>()};
+      } else if (pn == "tag") {
+        entry["tag"] = v;
+      } else if (pn == "scale") {
+        entry["scale"] = v;
+      } else if (pn == "active") {
+        entry["active"] = v;
+      } else if (const auto dot = pn.rfind('.'); dot != std::string::npos && dot > 0 && dot + 1 < pn.size()) {
+        const std::string key = pn.substr(0, dot), field = pn.substr(dot + 1);
+        // The component must be there: the builder would only say "override".
+        std::string where = key, type = key;
+        if (const auto colon = key.rfind(':'); colon != std::string::npos) {
+          where = key.substr(0, colon);
+          type = key.substr(colon + 1);
+        } else {
+          where.clear();
+        }
+        auto node = Lookup(name + (where.empty() ? "" : "/" + where));
+        if (!node) Fail(name, pn, "template \"" + kind + "\" has no child \"" + where + "\"");
+        bool has = false;
+        for (const auto& c : Array(*node, "components")) has = has || c.value("type", "") == type;
+        if (!has) Fail(name, pn, "template \"" + kind + "\" has no " + type + (where.empty() ? "" : " on " + where));
+        const eng::TypeInfo* t = eng::Registry::Get().Find(type);
+        if (!t || !t->FindField(field)) Fail(name, pn, type + " has no field \"" + field + "\"");
+        override[key][field] = v;
+      } else {
+        Fail(name, pn, "not a field (Type.Field or Child/Path:Type.Field), z, tag, scale or active");
+      }
+    }
+    // An area placed with a template sizes its box, unless a property says otherwise.
+    if (area) {
+      bool box = false;
+      for (const auto& c : Array(*doc, "components")) box = box || c.value("type", "") == "BoxCollider2D";
+      if (box && !(override.contains("BoxCollider2D") && override["BoxCollider2D"].contains("Size")))
+        override["BoxCollider2D"]["Size"] = {w / tileW_, h / tileH_};
+    }
+    if (!override.empty()) entry["override"] = override;
+    // Build it once alone: a value of the wrong kind fails here, naming the map.
+    try {
+      eng::DocumentBuilder probe(file_);
+      json named = entry;
+      named["name"] = name;
+      probe.BuildRoot(named);
+    } catch (const eng::BuildError& e) {
+      std::string what = e.what();
+      const std::string prefix = "Scene error in ";
+      if (what.rfind(prefix, 0) == 0) what = "Map error in " + what.substr(prefix.size());
+      throw eng::BuildError(what);
+    }
+    return entry;
+  }
+
+  const json& map_;
+  std::string file_;
+  std::filesystem::path dir_;
+  const json& scene_;
+  int width_ = 0, height_ = 0, tileW_ = 0, tileH_ = 0;
+  std::map<int, std::string> sprites_;
+  std::map<std::string, const json*> sceneRoots_;
+  std::map<std::string, const json*> mapObjects_;
+  std::map<int, std::string> byId_;
+  std::set<std::string> names_;
+  json out_ = json::array();
+};
+
+const bool kRegistered = [] {
+  eng::SceneManager::AddExpander(&ExpandScene);
+  return true;
+}();
+
+}  // namespace
+
+std::vector<TileRect> MergeSolids(const std::vector<bool>& solid, int width) {
+  std::vector<TileRect> done;
+  if (width <= 0) return done;
+  const int rows = static_cast<int>(solid.size()) / width;
+  std::vector<TileRect> open;  // runs of the row above, still growing downwards
+  for (int row = 0; row < rows; ++row) {
+    std::vector<TileRect> runs;
+    for (int col = 0; col < width;) {
+      if (!solid[row * width + col]) {
+        ++col;
+        continue;
+      }
+      int end = col;
+      while (end < width && solid[row * width + end]) ++end;
+      runs.push_back({col, row, end - col, 1});
+      col = end;
+    }
+    std::vector<TileRect> next;
+    for (TileRect r : runs) {
+      bool grown = false;
+      for (auto it = open.begin(); it != open.end(); ++it)
+        if (it->col == r.col && it->cols == r.cols) {
+          r = *it;
+          ++r.rows;
+          open.erase(it);
+          grown = true;
+          break;
+        }
+      (void)grown;
+      next.push_back(r);
+    }
+    for (const TileRect& r : open) done.push_back(r);
+    open = std::move(next);
+  }
+  for (const TileRect& r : open) done.push_back(r);
+  return done;
+}
+
+json MapToObjects(const json& map, const std::string& file, const std::filesystem::path& mapDir, const json& scene) {
+  return MapReader(map, file, mapDir, scene).Run();
+}
+
+void ExpandScene(json& doc, const std::string& sceneFile) {
+  (void)kRegistered;
+  if (!doc.contains("settings") || !doc["settings"].is_object() || !doc["settings"].contains("map")) return;
+  const json& m = doc["settings"]["map"];
+  if (!m.is_string()) throw eng::BuildError("Scene error in " + sceneFile + ": setting \"map\": expected a resource path such as \"maps/Level_1_1\"");
+  const std::string res = m.get<std::string>();
+  const std::string file = (eng::Resources::Root() / (res + ".json")).generic_string();
+  auto path = eng::Resources::Find(res, {".json", ".tmj"});
+  if (!path) throw eng::BuildError("Map error in " + file + ": no such map (setting \"map\" of " + sceneFile + ")");
+  auto text = eng::Resources::ReadFile(*path);
+  if (!text) throw eng::BuildError("Map error in " + path->generic_string() + ": cannot read the file");
+  json map = json::parse(*text, nullptr, false);
+  if (map.is_discarded()) throw eng::BuildError("Map error in " + path->generic_string() + ": bad JSON");
+  json objects = MapToObjects(map, path->generic_string(), path->parent_path(), doc);
+  if (!doc.contains("objects") || !doc["objects"].is_array()) return;  // the builder reports it
+  for (auto& o : objects) doc["objects"].push_back(std::move(o));
+}
+
+}  // namespace tiled

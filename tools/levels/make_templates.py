@@ -1,0 +1,300 @@
+#!/usr/bin/env python3
+"""Writes the level object templates under assets/Level/ (run from the repository root).
+
+The templates are plain scene-format files; edit them by hand or change this script and run
+it again. docs/levels.md lists what each one is for."""
+import json, os
+
+OUT = "assets/Level"
+
+
+def obj(name, comps=(), children=(), **extra):
+    o = {"name": name}
+    o.update(extra)
+    if comps:
+        o["components"] = list(comps)
+    if children:
+        o["children"] = list(children)
+    return o
+
+
+def sprite(path, order=0, **kw):
+    c = {"type": "SpriteRenderer", "Sprite": path, "SortingOrder": order}
+    c.update(kw)
+    return c
+
+
+def anim(ctrl, **kw):
+    c = {"type": "Animator", "Controller": ctrl}
+    c.update(kw)
+    return c
+
+
+def box(w, h, trigger=False, offset=None, **kw):
+    c = {"type": "BoxCollider2D", "Size": [w, h]}
+    if trigger:
+        c["IsTrigger"] = True
+    if offset:
+        c["Offset"] = offset
+    c.update(kw)
+    return c
+
+
+def circle(r, trigger=False, offset=None):
+    c = {"type": "CircleCollider2D", "Radius": r}
+    if trigger:
+        c["IsTrigger"] = True
+    if offset:
+        c["Offset"] = offset
+    return c
+
+
+def send(receiver, message):
+    return {"type": "SendOnTrigger", "_Receiver": receiver, "Message": message}
+
+
+T = {}
+
+# ---- the girl and her effects ----
+T["Girl"] = obj(
+    "Girl", tag="Player",
+    comps=[
+        {"type": "Rigidbody2D", "Mass": 1, "GravityScale": 4, "LinearDrag": 0, "FreezeRotation": True},
+        # Her art's feet are 1.08 below its centre; the body ends there.
+        box(0.8, 1.6, offset=[0, -0.28], Friction=0),
+        sprite("art/girl/idle_0", 5),
+        anim("anim/girl", Default="Idle"),
+        {"type": "Afterimage", "TrailSize": 0},
+        {"type": "PlayerControl", "JumpDust_Pos": "Girl/JumpDust",
+         "JumpDust_Prefab": "Level/FX_JumpDust", "Landing_Prefab": "Level/FX_Landing"},
+        {"type": "Player", "_Ctrl": "Girl"},
+    ],
+    children=[
+        obj("JumpDust", position=[0, -1.08, 0]),
+        obj("Shout", comps=[circle(2, True), {"type": "Player_Shout"}]),
+        obj("Hit_Effect", comps=[{"type": "ParticleBurst"}]),
+    ])
+T["FX_JumpDust"] = obj("FX_JumpDust", comps=[sprite("art/fx/jump_dust", 4), anim("anim/fx/jump_dust")])
+T["FX_Landing"] = obj("FX_Landing", comps=[sprite("art/fx/landing_puff_0", 4), anim("anim/fx/landing"),
+                                           {"type": "Effect_Landing"}])
+T["Companion"] = obj(
+    "Companion",
+    comps=[
+        {"type": "Rigidbody2D", "Mass": 0.5, "GravityScale": 1, "LinearDrag": 0, "FreezeRotation": True},
+        box(1.0, 0.8, offset=[0, -0.17], Friction=0),
+        sprite("art/companion/walk_0", 4),
+        anim("anim/companion"),
+        {"type": "Follower", "Jumpbush_Pos": "Companion/Feet", "Jumpash_Prefab": "Level/FX_JumpDust"},
+    ],
+    children=[obj("Feet", position=[0, -0.57, 0])])
+
+# ---- pickups ----
+T["Coin"] = obj("Coin", comps=[sprite("art/items/coin_0", 3), anim("anim/coin"), {"type": "Coin", "_Collder": "Coin/Pickup"}],
+                children=[obj("Pickup", tag="Item", comps=[circle(0.35, True)])])
+T["GoldLeaf"] = obj("GoldLeaf",
+                    comps=[anim("anim/goldleaf"), {"type": "GoldLeaf"}, circle(0.5, True),
+                           {"type": "Send2Function", "_Event": [{"target": "GoldLeaf", "op": "Get"}]}],
+                    children=[obj("Sprite", comps=[sprite("art/items/goldleaf_idle", 3)])])
+T["CheckPoint"] = obj("CheckPoint",
+                      comps=[anim("anim/checkpoint"), {"type": "CheckPoint"}, box(1, 3, True, [0, 0.4]),
+                             send("CheckPoint", "Check_Point")],
+                      children=[obj("Sprite", comps=[sprite("art/items/checkpoint", 2)])])
+T["GoalTree"] = obj("GoalTree",
+                    comps=[anim("anim/goaltree"), {"type": "ClearTree"}, box(1.2, 4, True, [0, -0.4]),
+                           {"type": "Send2PlayManager", "_Message": "Clear"}],
+                    children=[obj("Sprite", comps=[sprite("art/items/goaltree", 1)])])
+
+# ---- props: the picture on Sprite, the colliders on the prop ----
+T["Banana"] = obj("Banana", comps=[anim("anim/banana"), {"type": "Banana"}, box(1, 1, True), send("Banana", "Active")],
+                  children=[obj("Sprite", comps=[sprite("art/items/banana", 2)])])
+T["BounceBlock"] = obj("BounceBlock",
+                       comps=[anim("anim/bounceblock"), {"type": "BounceBlock", "_AddForce": [0, 1400], "_Time": 0.3},
+                              box(1.2, 1.2, True), send("BounceBlock", "Active")],
+                       children=[obj("Sprite", comps=[sprite("art/items/bounce", 2)])])
+T["TrashCan"] = obj("TrashCan", comps=[anim("anim/trashcan"), {"type": "TrashCan"}, box(1.2, 1.6, True),
+                                       send("TrashCan", "Active")],
+                    children=[obj("Sprite", comps=[sprite("art/items/trashcan", 2)])])
+# A floating platform (thin: she lands on it from above). The moving one slides sideways:
+# an up-and-down platform never stands still under her, and landing needs a still floor.
+T["Platform"] = obj("Platform", tag="Ground",
+                    comps=[box(3, 0.5, offset=[0, 0.05])],
+                    children=[obj("L", position=[-1, 0, 0], comps=[sprite("art/tiles/stage1/platform_left", 1)]),
+                              obj("M", position=[0, 0, 0], comps=[sprite("art/tiles/stage1/platform_mid", 1)]),
+                              obj("R", position=[1, 0, 0], comps=[sprite("art/tiles/stage1/platform_right", 1)])])
+T["MovingPlatform"] = obj("MovingPlatform", tag="Ground",
+                          comps=[box(3, 0.5, offset=[0, 0.05]),
+                                 {"type": "TweenAnimation", "Kind": "LocalMove", "EndValue": [3, 0, 0], "Duration": 1.5,
+                                  "Loops": -1, "LoopType": "Yoyo", "IsRelative": True, "AutoPlay": True}],
+                          children=[obj("L", position=[-1, 0, 0], comps=[sprite("art/tiles/stage1/platform_left", 1)]),
+                                    obj("M", position=[0, 0, 0], comps=[sprite("art/tiles/stage1/platform_mid", 1)]),
+                                    obj("R", position=[1, 0, 0], comps=[sprite("art/tiles/stage1/platform_right", 1)])])
+
+
+# ---- enemies: one per motion kind ----
+def enemy(name, kind, comps, body=None):
+    c = [sprite("art/enemy/%s/idle_0" % kind, 3), anim("anim/enemy/%s" % kind),
+         {"type": "Enemy", "Attck_Effect": name + "/Attck_Effect"}]
+    if body:
+        c += body
+    c += comps
+    return obj(name, tag="Enemy", comps=c, children=[
+        obj("Attck_Effect", active=False, position=[-0.6, 0, 0], comps=[sprite("art/enemy/attack_effect", 4)]),
+        # Touching the body hurts her; the shout reaches the enemy through the same relay.
+        obj("HitArea", tag="Enemy", comps=[circle(0.5, True, [0, -0.2]), send(name, "Attack")]),
+    ])
+
+
+T["Enemy_Walker"] = enemy("Enemy_Walker", "mushroom", [{"type": "Move2D", "_Speed": 2, "IsCliffTurn": True}])
+T["Enemy_Jumper"] = enemy("Enemy_Jumper", "slime",
+                          [{"type": "EnemyControl", "Speed": [-1, 0], "Speed_Max": [2, 0], "JumpForce": [0, 300]}],
+                          body=[{"type": "Rigidbody2D", "Mass": 1, "GravityScale": 3, "FreezeRotation": True},
+                                circle(0.5, False, [0, -0.2])])
+T["Enemy_Flyer"] = enemy("Enemy_Flyer", "bat",
+                         [{"type": "TweenAnimation", "Kind": "LocalMove", "EndValue": [0, 2.5, 0], "Duration": 1.2,
+                           "Loops": -1, "LoopType": "Yoyo", "IsRelative": True, "AutoPlay": True}])
+T["Enemy_Mover"] = enemy("Enemy_Mover", "bat", [{"type": "Move", "X_Speed": -0.05}])
+
+# ---- trigger areas ----
+T["Trigger_Camera"] = obj("Trigger_Camera", comps=[box(1, 10, True), {"type": "Trigger_Camera"}])
+T["Trigger_Show"] = obj("Trigger_Show", comps=[box(1, 10, True), {"type": "Send_ActiveObject", "_ObjectList": []}])
+
+# ---- scenery ----
+T["Clouds"] = obj("Clouds", position=[0, 0, 20],
+                  comps=[{"type": "CloudSystem", "Cloud_Big": "Clouds/Big",
+                          "Cloud_List": ["Clouds/C0", "Clouds/C1", "Clouds/C2"],
+                          "CloudSprite_List": ["art/bg/clouds/cloud_0", "art/bg/clouds/cloud_1"],
+                          "Cloud_Y_Value": [6, 11]}],
+                  children=[obj("Big", position=[20, 10, 0], comps=[sprite("art/bg/clouds/cloud_2", -25), {"type": "Move", "X_Speed": -0.01}]),
+                            obj("C0", position=[5, 8, 0], comps=[sprite("art/bg/clouds/cloud_0", -24), {"type": "Move", "X_Speed": -0.02}]),
+                            obj("C1", position=[15, 9, 0], comps=[sprite("art/bg/clouds/cloud_1", -24), {"type": "Move", "X_Speed": -0.015}]),
+                            obj("C2", position=[28, 7, 0], comps=[sprite("art/bg/clouds/cloud_0", -24), {"type": "Move", "X_Speed": -0.02}])])
+T["Backdrop_Stage1"] = obj("Backdrop_Stage1", children=[
+    obj("Castle", position=[40, 5, 30], scale=[2, 2, 1], comps=[sprite("art/bg/stage1/castle", -30)]),
+    obj("Far", position=[0, 2, 16], scale=[2, 2, 1], comps=[{"type": "BG_Creator", "Obj_List": [
+        "Level/BG_Far"], "BG_Parent": "Backdrop_Stage1/Far", "BG_Length": 12, "Span": 0}]),
+    obj("Near", position=[0, 2, 6], comps=[{"type": "BG_Creator", "Obj_List": [
+        "Level/BG_Near_0", "Level/BG_Near_1", "Level/BG_Near_2"], "BG_Parent": "Backdrop_Stage1/Near", "BG_Length": 30, "Span": 6}]),
+])
+T["BG_Far"] = obj("BG_Far", comps=[sprite("art/bg/stage1/far", -20)])
+for i in range(3):
+    T["BG_Near_%d" % i] = obj("BG_Near_%d" % i, comps=[sprite("art/bg/stage1/near_%d" % i, -10)])
+# Rain rides with the camera (put the copy under the scene's camera). Its sheets slide
+# sideways at 12 units/s, so they reach 1100 units ahead: a 90 s run never sees the end.
+T["Rain"] = obj("Rain", position=[0, 0, 14], children=[
+    obj("Sheet_%d" % i, position=[i * 8 - 16, 0, 0], comps=[sprite("art/bg/rain/streaks", 20, Color=[1, 1, 1, 0.55]), {"type": "Rain"}])
+    for i in range(140)])
+
+
+# ---- camera, director, HUD ----
+T["Camera"] = obj("Camera", position=[0, 3, -15],
+                  comps=[{"type": "Camera", "FieldOfView": 60, "Background": "#9FD8F5"},
+                         {"type": "FollowCamera", "ScreenX": 0.3, "ScreenY": 0.6, "FieldOfView": 60,
+                          "XDamping": 0, "YDamping": 0.5}],
+                  # The sky rides with the camera: it is the farthest layer and never ends.
+                  children=[obj("Sky", position=[0, 0, 75], scale=[14, 9, 1], comps=[sprite("art/bg/stage1/sky", -40)])])
+T["Director"] = obj("Director", comps=[{"type": "Play_Manager"}])
+
+
+def rect(amin, amax, pivot, size, pos):
+    return {"type": "RectTransform", "AnchorMin": amin, "AnchorMax": amax, "Pivot": pivot, "SizeDelta": size,
+            "AnchoredPosition": pos}
+
+
+def img(path, **kw):
+    c = {"type": "Image", "Sprite": path, "PreserveAspect": True}
+    c.update(kw)
+    return c
+
+
+def text(s, size=40, align="MiddleCenter", **kw):
+    c = {"type": "Text", "Text": s, "FontSize": size, "Alignment": align, "RaycastTarget": False}
+    c.update(kw)
+    return c
+
+
+def button(op, target="HUD", arg=None):
+    ev = {"target": target, "op": op}
+    if arg is not None:
+        ev["arg"] = arg
+    return {"type": "Button", "OnClick": [ev]}
+
+
+CENTER = [0.5, 0.5]
+FULL = ([0, 0], [1, 1])
+hud_children = [
+    obj("Top", comps=[rect([0, 1], [1, 1], [0.5, 1], [0, 140], [0, 0]), {"type": "CanvasGroup"}], children=[
+        obj("TimePanel", comps=[rect([0.5, 1], [0.5, 1], [0.5, 1], [340, 90], [0, -20]), img("art/hud/time_panel", RaycastTarget=False)]),
+        obj("TimeText", comps=[rect([0.5, 1], [0.5, 1], [0.5, 1], [300, 80], [0, -25]), text("00:00.00", 44, Bold=True, Color="#3B2A33")]),
+        obj("BestPanel", comps=[rect([1, 1], [1, 1], [1, 1], [340, 90], [-30, -20]), img("art/hud/best_panel", RaycastTarget=False)]),
+        obj("BestText", comps=[rect([1, 1], [1, 1], [1, 1], [160, 64], [-50, -33]), text("--:--.--", 32, Color="#3B2A33")]),
+        obj("LeafMark", comps=[rect([0, 1], [0, 1], [0, 1], [110, 110], [330, -10]), img("art/hud/goldleaf_empty", RaycastTarget=False),
+                               anim("anim/hud/goldleaf")]),
+        obj("Lives", comps=[rect([0, 1], [0, 1], [0, 1], [300, 90], [30, -20]),
+                            {"type": "HP_Manager",
+                             "HP_OnSprite_List": ["art/hud/life_idle_0", "art/hud/life_idle_1", "art/hud/life_idle_2"],
+                             "HP_OffSprite_List": ["art/hud/life_off_0", "art/hud/life_off_1"]}],
+            children=[obj("Life_%d" % i, comps=[rect([0, 0.5], [0, 0.5], [0, 0.5], [90, 90], [i * 95, 0]),
+                                                img("art/hud/life_idle_0", RaycastTarget=False),
+                                                {"type": "HP", "_HP": "HUD/Top/Lives"}]) for i in range(3)]),
+        obj("Pause_Btn", comps=[rect([1, 1], [1, 1], [1, 1], [120, 120], [-390, -10]), img("art/hud/pause_button"),
+                                button("Active_Menu", arg=True)]),
+    ]),
+    obj("JumpBtn", active=False, comps=[rect([1, 0], [1, 0], [1, 0], [240, 240], [-40, 40]), img("art/hud/jump_button"),
+                                         {"type": "Button", "OnPress": [{"target": "HUD", "op": "Click_Jump"}],
+                                          "PressedScale": 0.92}]),
+    obj("Blink", active=False, comps=[rect(*FULL, CENTER, [0, 0], [0, 0]), img("art/ui/white_flash", PreserveAspect=False,
+                                                                            RaycastTarget=False)]),
+    obj("GameOver", active=False, comps=[rect(*FULL, CENTER, [0, 0], [0, 0]), {"type": "CanvasGroup"}], children=[
+        obj("Dim", comps=[rect(*FULL, CENTER, [0, 0], [0, 0]), img("art/ui/dim", PreserveAspect=False)]),
+        obj("Window", comps=[rect(CENTER, CENTER, CENTER, [760, 520], [0, 40]), img("art/ui/gameover/window", RaycastTarget=False)]),
+        obj("Retry_Btn", comps=[rect(CENTER, CENTER, CENTER, [220, 120], [-140, -170]), img("art/ui/buttons/retry"), button("Click_Re")]),
+        obj("Main_Btn", comps=[rect(CENTER, CENTER, CENTER, [220, 120], [140, -170]), img("art/ui/buttons/home"), button("Click_Main")]),
+    ]),
+    obj("ClearWindow", active=False,
+        comps=[rect(CENTER, CENTER, CENTER, [900, 640], [0, 0]), img("art/ui/clear/window", RaycastTarget=False),
+               {"type": "StageInfo", "GoldLeaf_BG": "HUD/ClearWindow/GoldLeaf_BG", "GoldLeaf": "HUD/ClearWindow/GoldLeaf",
+                "Clear_Gold": "HUD/ClearWindow/Clear_Gold", "Clear_Silver": "HUD/ClearWindow/Clear_Silver",
+                "Clear_Bronze": "HUD/ClearWindow/Clear_Bronze", "ClearTime_Text": "HUD/ClearWindow/ClearTime_Text",
+                "ClearTime_Gold": "HUD/ClearWindow/ClearTime_Gold", "ClearTime_Silver": "HUD/ClearWindow/ClearTime_Silver",
+                "ClearTime_Bronze": "HUD/ClearWindow/ClearTime_Bronze"}],
+        children=[
+            obj("GoldLeaf_BG", comps=[rect(CENTER, CENTER, CENTER, [140, 140], [300, 180]), img("art/ui/clear/leaf_slot", RaycastTarget=False)]),
+            obj("GoldLeaf", active=False, comps=[rect(CENTER, CENTER, CENTER, [140, 140], [300, 180]), img("art/ui/clear/leaf", RaycastTarget=False)]),
+            obj("Clear_Gold", comps=[rect(CENTER, CENTER, CENTER, [130, 130], [-200, 20]), img("art/ui/clear/mark_gold", RaycastTarget=False)]),
+            obj("Clear_Silver", comps=[rect(CENTER, CENTER, CENTER, [130, 130], [0, 20]), img("art/ui/clear/mark_silver", RaycastTarget=False)]),
+            obj("Clear_Bronze", comps=[rect(CENTER, CENTER, CENTER, [130, 130], [200, 20]), img("art/ui/clear/mark_bronze", RaycastTarget=False)]),
+            obj("ClearTime_Text", comps=[rect(CENTER, CENTER, CENTER, [500, 90], [0, 170]), text("", 64, Bold=True, Color="#3B2A33")]),
+            obj("ClearTime_Gold", comps=[rect(CENTER, CENTER, CENTER, [190, 50], [-200, -80]), text("", 30, Color="#3B2A33")]),
+            obj("ClearTime_Silver", comps=[rect(CENTER, CENTER, CENTER, [190, 50], [0, -80]), text("", 30, Color="#3B2A33")]),
+            obj("ClearTime_Bronze", comps=[rect(CENTER, CENTER, CENTER, [190, 50], [200, -80]), text("", 30, Color="#3B2A33")]),
+            obj("Clear_Btn", active=False, comps=[rect(CENTER, CENTER, CENTER, [240, 120], [0, -220]), img("art/ui/buttons/ok"),
+                                                   button("Click_Clear")]),
+        ]),
+    obj("ClearBox", comps=[rect(CENTER, CENTER, CENTER, [700, 200], [0, 900])], children=[
+        obj("Label", comps=[rect(*FULL, CENTER, [0, 0], [0, 0]), text("CLEAR!", 120, Bold=True, Color="#F2B705")]),
+        obj("New_TEXT", active=False, comps=[rect(CENTER, CENTER, CENTER, [300, 90], [260, -90]), img("art/ui/clear/new_record", RaycastTarget=False)]),
+    ]),
+    obj("Menu", active=False, comps=[rect(CENTER, CENTER, CENTER, [760, 520], [0, 0]), img("art/ui/pause/window")], children=[
+        obj("Resume_Btn", comps=[rect(CENTER, CENTER, CENTER, [220, 120], [-240, -150]), img("art/ui/buttons/resume"), button("Active_Menu", arg=False)]),
+        obj("Retry_Btn", comps=[rect(CENTER, CENTER, CENTER, [220, 120], [0, -150]), img("art/ui/buttons/retry"), button("Click_Re")]),
+        obj("Main_Btn", comps=[rect(CENTER, CENTER, CENTER, [220, 120], [240, -150]), img("art/ui/buttons/home"), button("Click_Main")]),
+    ]),
+    obj("Warning", active=False, comps=[rect(*FULL, CENTER, [0, 0], [0, 0])], children=[
+        obj("Warning_Box", active=False, comps=[rect(CENTER, CENTER, CENTER, [800, 240], [0, 0]), img("art/ui/boss/warning_box", RaycastTarget=False)]),
+        obj("Boss_Box", active=False, comps=[rect(CENTER, CENTER, CENTER, [800, 240], [0, 0]), img("art/ui/boss/boss_box", RaycastTarget=False)]),
+    ]),
+]
+T["HUD"] = obj("HUD", comps=[
+    {"type": "Canvas", "SortOrder": 10},
+    {"type": "PlayUI_Manager", "Jump_Btn": "HUD/JumpBtn", "Blink_Screen": "HUD/Blink", "Time_Text": "HUD/Top/TimeText",
+     "TimeBest_Text": "HUD/Top/BestText", "GoldLeaf": "HUD/Top/LeafMark", "GameOver_Window": "HUD/GameOver",
+     "Clear_Window": "HUD/ClearWindow", "Clear_Box": "HUD/ClearBox", "Menu_Window": "HUD/Menu",
+     "Warning_Window": "HUD/Warning", "Top_Set": "HUD/Top"},
+    {"type": "JumpKey"}], children=hud_children)
+
+os.makedirs(OUT, exist_ok=True)
+for name, t in T.items():
+    with open(os.path.join(OUT, name + ".json"), "w") as f:
+        json.dump(t, f, indent=1)
+        f.write("\n")
+print(len(T), "templates")
