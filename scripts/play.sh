@@ -6,8 +6,4 @@ cd "$(dirname "$0")/.."
 ./scripts/setup.sh
 cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DGOLDLEAF_TESTS=OFF -DGOLDLEAF_BENCH=OFF
 cmake --build build/release -j "$(nproc)"
-# Until the title scene is part of the game, start in the engine's demo scene.
-if [ $# -eq 0 ] && [ ! -f assets/scenes/Intro.json ]; then
-  set -- --scene Demo
-fi
 exec ./build/release/app/goldleaf "$@"
