@@ -37,7 +37,10 @@ std::string FloatToText(float value) {
   std::string out = negative ? "-" : "";
   if (exponent >= 7 || exponent <= -5) {
     out += digits.substr(0, 1);
-    if (digits.size() > 1) out += "." + digits.substr(1);
+    if (digits.size() > 1) {
+      out += '.';
+      out.append(digits, 1, std::string::npos);
+    }
     char e[16];
     std::snprintf(e, sizeof e, "E%c%02d", exponent < 0 ? '-' : '+', std::abs(exponent));
     return out + e;
@@ -47,10 +50,14 @@ std::string FloatToText(float value) {
     if (digits.size() <= intDigits) {
       out += digits + std::string(intDigits - digits.size(), '0');
     } else {
-      out += digits.substr(0, intDigits) + "." + digits.substr(intDigits);
+      out.append(digits, 0, intDigits);
+      out += '.';
+      out.append(digits, intDigits, std::string::npos);
     }
   } else {
-    out += "0." + std::string(static_cast<size_t>(-exponent - 1), '0') + digits;
+    out += "0.";
+    out.append(static_cast<size_t>(-exponent - 1), '0');
+    out += digits;
   }
   return out;
 }

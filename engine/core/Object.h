@@ -20,6 +20,12 @@ struct LifeBlock {
 };
 
 // Counted reference to a LifeBlock (one pointer wide, so components stay small).
+// g++ 12 cannot see that a block outlives the references it still counts and warns of a use
+// after free where a handle is copied before another is reset; the count rules that out.
+#if defined(__GNUC__) && !defined(__clang__) && __GNUC__ >= 12
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wuse-after-free"
+#endif
 class LifeRef {
  public:
   LifeRef() = default;
@@ -36,8 +42,9 @@ class LifeRef {
   }
   ~LifeRef() { reset(); }
   void reset() {
-    if (b_ && --b_->refs == 0) delete b_;
+    LifeBlock* b = b_;
     b_ = nullptr;
+    if (b && --b->refs == 0) delete b;
   }
   LifeBlock* get() const { return b_; }
   LifeBlock* operator->() const { return b_; }
@@ -87,5 +94,9 @@ class Handle {
  private:
   LifeRef life_;
 };
+
+#if defined(__GNUC__) && !defined(__clang__) && __GNUC__ >= 12
+#pragma GCC diagnostic pop
+#endif
 
 }  // namespace eng

@@ -1,5 +1,7 @@
 #include "game/persistence/SaveCodec.h"
 
+#include <algorithm>
+
 #include <openssl/err.h>
 #include <openssl/evp.h>
 
@@ -213,7 +215,7 @@ std::string Base64Decode(std::string_view text) {
     out[o + 1] = static_cast<char>(v >> 8);
     out[o + 2] = static_cast<char>(v);
   }
-  out.resize(out.size() - padding);
+  out.erase(out.size() - std::min<std::size_t>(padding, out.size()));
   return out;
 }
 
