@@ -12,6 +12,7 @@
 #include "engine/core/Api.h"
 #include "engine/core/Engine.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/World.h"
 #include "game/foundation/Message_Manager.h"
 #include "game/foundation/Remember.h"
 #include "game/frontend/Main_Manager.h"
@@ -26,6 +27,13 @@
 namespace fronttest {
 
 using nlohmann::json;
+
+// Any object of the loaded scenes by its path from a root, hidden ones too.
+inline eng::GameObject& FindPath(const std::string& path) {
+  eng::GameObject* o = eng::Engine::Current().GetWorld().FindByPath(path);
+  EXPECT_NE(o, nullptr) << path;
+  return *o;
+}
 
 inline json Obj(const std::string& name, json components = json::array(), json children = json::array()) {
   return {{"name", name}, {"components", std::move(components)}, {"children", std::move(children)}};
@@ -200,15 +208,7 @@ class Menu : public ::testing::Test {
     ASSERT_TRUE(Load());
     h.StepFrames(1);
   }
-  eng::GameObject& Find(const std::string& path) {
-    const auto slash = path.find('/');
-    eng::GameObject* root = eng::FindObject(path.substr(0, slash));
-    EXPECT_NE(root, nullptr) << path;
-    if (slash == std::string::npos) return *root;
-    eng::Transform* t = root->transform().Find(path.substr(slash + 1));
-    EXPECT_NE(t, nullptr) << path;
-    return t->gameObject();
-  }
+  eng::GameObject& Find(const std::string& path) { return FindPath(path); }
   bool Shown(const std::string& path) { return Find(path).ActiveInHierarchy(); }
   bool ShownSelf(const std::string& path) { return Find(path).ActiveSelf(); }
   StageLevel& Button(const std::string& stage, const std::string& level) {

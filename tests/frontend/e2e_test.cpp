@@ -52,15 +52,7 @@ class Loop : public ::testing::Test {
   }
   Data_Manager& Data() { return *Data_Manager::In(); }
   Remember& Mem() { return *Remember::In(); }
-  eng::GameObject& Find(const std::string& path) {
-    const auto slash = path.find('/');
-    eng::GameObject* root = eng::FindObject(path.substr(0, slash));
-    EXPECT_NE(root, nullptr) << path;
-    if (slash == std::string::npos) return *root;
-    eng::Transform* t = root->transform().Find(path.substr(slash + 1));
-    EXPECT_NE(t, nullptr) << path;
-    return t->gameObject();
-  }
+  eng::GameObject& Find(const std::string& path) { return fronttest::FindPath(path); }
   bool Shown(const std::string& path) { return Find(path).ActiveInHierarchy(); }
   bool ShownSelf(const std::string& path) { return Find(path).ActiveSelf(); }
   void AnswerNewest(bool yes) {

@@ -11,6 +11,7 @@
 #include "engine/app/Harness.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Api.h"
+#include "engine/core/World.h"
 #include "engine/core/Engine.h"
 #include "engine/core/SceneManager.h"
 #include "engine/render/FollowCamera.h"
@@ -164,17 +165,10 @@ class Level : public ::testing::Test {
   PlayUI_Manager& UI() { return *PlayUI_Manager::In(); }
   PlayerControl& Ctrl() { return *eng::FindObjectOfType<PlayerControl>(true); }
   eng::GameObject& GirlObj() { return Ctrl().gameObject(); }
+  // Any object by its path from a root, hidden ones too.
   eng::GameObject& Find(const std::string& path) {
-    eng::GameObject* o = eng::FindObject(path);
-    if (!o) {
-      // Hidden objects are not found by path: walk from the root instead.
-      const auto slash = path.find('/');
-      eng::GameObject* root = eng::FindObject(path.substr(0, slash));
-      EXPECT_NE(root, nullptr) << path;
-      eng::Transform* t = root->transform().Find(path.substr(slash + 1));
-      EXPECT_NE(t, nullptr) << path;
-      o = &t->gameObject();
-    }
+    eng::GameObject* o = eng::Engine::Current().GetWorld().FindByPath(path);
+    EXPECT_NE(o, nullptr) << path;
     return *o;
   }
   Remember& Mem() { return *Remember::In(); }
