@@ -107,7 +107,7 @@ def build(level, seed):
     """Level 1..4: longer, wider gaps, more enemies and props, each harder than the last."""
     rnd = random.Random(seed)
     length = 200 + 50 * level
-    m = Map(length + 60)
+    m = Map(length + 110)
     x = 0
     m.ground(0, 22)
     x = 22
@@ -190,7 +190,8 @@ def build(level, seed):
                 m.obj("Level/Coin", mid - 1 + i, gy + 4.5)
         x += run
     # The goal: a last flat stretch and the tree.
-    m.ground(x, x + 20, top)
+    # Ground runs well past the tree: after a clear she runs on for three seconds.
+    m.ground(x, x + 70, top)
     gy = H - top
     m.obj("Level/GoalTree", x + 10, gy + 2.4, name="GoalTree")
     m.obj("Level/Companion", x + 14, gy + 0.6, name="Companion")
