@@ -145,6 +145,11 @@ class Session {
 
 int Finish(Session& s) {
   int status = 0;
+  if (const int missed = s.script().Failures(); missed > 0) {
+    std::fprintf(stderr, "goldleaf: %d scripted click%s could not reach %s button (the log says why)\n", missed,
+                 missed == 1 ? "" : "s", missed == 1 ? "its" : "their");
+    status = 1;
+  }
   if (!s.options().screenshot.empty() && (!s.ScreenshotAsked() || s.screenshotFailed)) {
     if (!s.ScreenshotAsked()) std::fprintf(stderr, "goldleaf: the run ended before the screenshot\n");
     status = 1;

@@ -8,6 +8,7 @@
 
 #include "engine/core/Input.h"
 #include "engine/core/Log.h"
+#include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/ui/UiSystem.h"
@@ -60,6 +61,15 @@ InputScript ParseInputScript(const std::string& text, const std::string& name) {
       return fail("expected a time in seconds (0 or more), got \"" + timeText + "\"");
     if (action.empty()) return fail("expected an action after the time");
     std::vector<std::string> args;
+    if (action == "scene") {
+      std::string rest;
+      std::getline(words, rest);
+      a.kind = InputAction::Kind::Scene;
+      a.path = Trim(rest);
+      if (a.path.empty()) return fail("scene needs the name of a scene, like Level_1_1");
+      out.actions.push_back(a);
+      continue;
+    }
     if (action == "click") {
       std::string rest;
       std::getline(words, rest);
@@ -83,12 +93,20 @@ InputScript ParseInputScript(const std::string& text, const std::string& name) {
                                   : InputAction::Kind::Up;
       a.point = {static_cast<float>(x), static_cast<float>(y)};
     } else {
-      return fail("unknown action \"" + action + "\" (jump, back, tap, down, move, up, click)");
+      return fail("unknown action \"" + action + "\" (jump, back, tap, down, move, up, click, scene)");
     }
     out.actions.push_back(a);
   }
-  std::stable_sort(out.actions.begin(), out.actions.end(),
-                   [](const InputAction& x, const InputAction& y) { return x.time < y.time; });
+  // Times count from the start or from the last scene line: sort each stretch on its own.
+  auto by_time = [](const InputAction& x, const InputAction& y) { return x.time < y.time; };
+  auto from = out.actions.begin();
+  for (auto it = out.actions.begin();; ++it) {
+    if (it == out.actions.end() || it->kind == InputAction::Kind::Scene) {
+      std::stable_sort(from, it, by_time);
+      if (it == out.actions.end()) break;
+      from = it + 1;
+    }
+  }
   return out;
 }
 
@@ -96,12 +114,29 @@ void InputScriptPlayer::Load(std::vector<InputAction> actions) {
   actions_ = std::move(actions);
   next_ = 0;
   clicks_.clear();
+  failures_ = 0;
+  base_ = 0;
+  waiting_ = false;
 }
 
 void InputScriptPlayer::PollInput() {
   const double now = Time::UnscaledNow();
-  for (; next_ < actions_.size() && Due(actions_[next_], now); ++next_) {
+  const SceneManager& scenes = Engine::Current().Scenes();
+  for (; next_ < actions_.size(); ++next_) {
     const InputAction& a = actions_[next_];
+    if (a.kind == InputAction::Kind::Scene) {
+      // The wait starts once everything before it has happened: only a switch after that counts.
+      if (!waiting_) {
+        waiting_ = true;
+        waitFromScene_ = scenes.ActiveId();
+      }
+      if (scenes.ActiveId() == waitFromScene_ || scenes.ActiveName() != a.path) break;
+      waiting_ = false;
+      base_ = now - Time::UnscaledDelta();
+      Log::Info("Input line " + std::to_string(a.line) + ": scene " + a.path + " started");
+      continue;
+    }
+    if (!Due(a, now - base_)) break;
     switch (a.kind) {
       case InputAction::Kind::Jump:
         Input::PressKey(Key::Jump);
@@ -125,6 +160,8 @@ void InputScriptPlayer::PollInput() {
       case InputAction::Kind::Click:
         clicks_.push_back(a);
         break;
+      case InputAction::Kind::Scene:
+        break;
     }
   }
 }
@@ -133,22 +170,18 @@ void InputScriptPlayer::RouteInput() {
   auto due = std::move(clicks_);
   clicks_.clear();
   for (const InputAction& a : due) {
-    const std::string where = "Input line " + std::to_string(a.line) + ": click on \"" + a.path + "\": ";
-    GameObject* obj = Engine::Current().GetWorld().Find(a.path);
-    if (!obj) {
-      Log::Error(where + "no shown object there");
+    const std::string line = "Input line " + std::to_string(a.line) + ": ";
+    // Hidden objects are found too, so that the error says "not shown" rather than "no such object".
+    GameObject* obj = Engine::Current().GetWorld().FindByPath(a.path, true);
+    const ui::TapCheck check = obj ? ui::CanTap(*obj) : ui::TapCheck{};
+    if (!obj || check.result != ui::ClickResult::Clicked) {
+      ++failures_;
+      Log::Error(line + "click on \"" + a.path + "\": " + (obj ? ui::Describe(check.result) : "no such object"));
       continue;
     }
-    switch (ui::Click(*obj)) {
-      case ui::ClickResult::Clicked:
-        break;
-      case ui::ClickResult::Unavailable:
-        Log::Error(where + "no interactable button or toggle");
-        break;
-      case ui::ClickResult::Missed:
-        Log::Error(where + "something else covers it");
-        break;
-    }
+    ui::Click(*obj);
+    Log::Info(line + "tapped \"" + a.path + "\" at " + std::to_string(static_cast<int>(std::lround(check.point.x))) +
+              " " + std::to_string(static_cast<int>(std::lround(check.point.y))));
   }
 }
 

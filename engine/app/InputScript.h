@@ -12,16 +12,17 @@
 namespace eng {
 
 struct InputAction {
-  enum class Kind { Jump, Back, Tap, Down, Move, Up, Click };
-  double time = 0;  // seconds since the start
+  enum class Kind { Jump, Back, Tap, Down, Move, Up, Click, Scene };
+  double time = 0;  // seconds since the start, or since the scene of the last Scene line
   Kind kind = Kind::Jump;
   Vec2 point;        // canvas units, for Tap, Down, Move, Up
-  std::string path;  // object path, for Click
+  std::string path;  // object path, for Click; scene name, for Scene
   int line = 0;      // line in the file, for messages
 };
 
 struct InputScript {
-  std::vector<InputAction> actions;  // sorted by time, file order kept within a time
+  // Sorted by time between Scene lines, file order kept within a time.
+  std::vector<InputAction> actions;
   std::string error;                 // "FILE:LINE: what is wrong"; empty when good
   bool Ok() const { return error.empty(); }
 };
@@ -30,12 +31,17 @@ struct InputScript {
 InputScript ParseInputScript(const std::string& text, const std::string& name);
 
 // Plays a script: keys and pointer events are queued for the frame (PollInput), clicks on
-// objects go to the UI when the frame's input is routed (RouteInput). A click on an object
-// that is missing, hidden or has no reachable widget writes an error line and play goes on.
+// objects go to the UI when the frame's input is routed (RouteInput), as a tap at the centre
+// of the object's drawn rectangle. A click that a finger could not make (the object missing,
+// hidden, off the screen, covered or not taking taps) writes an error line, counts as a
+// failure and taps nothing; play goes on. A Scene action waits for the next switch to that
+// scene; the times after it count from the scene's first frame.
 class InputScriptPlayer : public EngineSystem {
  public:
   void Load(std::vector<InputAction> actions);
   bool Done() const { return next_ >= actions_.size() && clicks_.empty(); }
+  // Clicks that could not reach their widget since the last Load.
+  int Failures() const { return failures_; }
 
   void PollInput() override;
   void RouteInput() override;
@@ -44,6 +50,10 @@ class InputScriptPlayer : public EngineSystem {
   std::vector<InputAction> actions_;
   size_t next_ = 0;
   std::vector<InputAction> clicks_;  // due this frame, for RouteInput
+  int failures_ = 0;
+  double base_ = 0;          // unscaled time the current times count from
+  bool waiting_ = false;     // a Scene action is waiting for its scene
+  int waitFromScene_ = 0;    // the scene id when that wait began
 };
 
 }  // namespace eng

@@ -90,10 +90,14 @@ void GameServices::LoadSignIn() {
 
 void GameServices::Authenticate(const std::function<void(bool)>& done) {
   ++authRequests_;
-  bool ok = true;
-  if (db_) {
+  // Without its store the service cannot keep a sign-in, so signing in fails, and says why.
+  bool ok = false;
+  if (!db_) {
+    Log::Error("Game services: sign-in failed: the services database is not open");
+  } else {
     Statement q(db_, "INSERT INTO player (id, signed_in) VALUES (1, 1) ON CONFLICT(id) DO UPDATE SET signed_in = 1");
     ok = q && sqlite3_step(q.s) == SQLITE_DONE;
+    if (!ok) Log::Error(std::string("Game services: sign-in failed: ") + sqlite3_errmsg(db_));
   }
   if (ok) signedIn_ = true;
   if (debugLog_) Log::Info(std::string("[GameServices] authenticate: ") + (ok ? "success" : "failure"));

@@ -160,16 +160,52 @@ void UiSystem::RouteInput() {
 
 namespace ui {
 
-ClickResult Click(GameObject& obj) {
-  Selectable* s = FirstEnabledSelectable(obj);
-  if (!s || !s->IsInteractable()) return ClickResult::Unavailable;
+const char* Describe(ClickResult result) {
+  switch (result) {
+    case ClickResult::Clicked:
+      return "tapped";
+    case ClickResult::Hidden:
+      return "not shown";
+    case ClickResult::NotInteractable:
+      return "no button or toggle that takes a tap";
+    case ClickResult::OffScreen:
+      return "off the screen";
+    case ClickResult::Covered:
+      return "covered by something else";
+  }
+  return "?";
+}
+
+TapCheck CanTap(GameObject& obj) {
+  TapCheck check;
+  if (!obj.ActiveInHierarchy() || obj.DestroyQueued()) return check;
+  const Canvas* canvas = obj.GetComponentInParent<Canvas>();
+  if (!canvas || !canvas->Enabled()) return check;
+  if (GroupsAbove(obj, true).alpha <= 0) return check;
   const Frame f = FrameOf(obj);
-  if (!f.underCanvas) return ClickResult::Unavailable;
-  const Vec2 center = Place(f).center;
+  if (!f.underCanvas) return check;
+  check.point = Place(f).center;
+  Selectable* s = FirstEnabledSelectable(obj);
+  if (!s || !s->IsInteractable()) {
+    check.result = ClickResult::NotInteractable;
+    return check;
+  }
+  const Vec2 size = Canvas::kReferenceSize;
+  if (!(check.point.x >= 0 && check.point.x <= size.x && check.point.y >= 0 && check.point.y <= size.y)) {
+    check.result = ClickResult::OffScreen;
+    return check;
+  }
   UiSystem& ui = Engine::Current().System<UiSystem>();
-  if (ui.RaycastAt(center).receiver != s) return ClickResult::Missed;
-  ui.PointerDown(center);
-  ui.PointerUp(center);
+  check.result = ui.RaycastAt(check.point).receiver == s ? ClickResult::Clicked : ClickResult::Covered;
+  return check;
+}
+
+ClickResult Click(GameObject& obj) {
+  const TapCheck check = CanTap(obj);
+  if (check.result != ClickResult::Clicked) return check.result;
+  UiSystem& ui = Engine::Current().System<UiSystem>();
+  ui.PointerDown(check.point);
+  ui.PointerUp(check.point);
   return ClickResult::Clicked;
 }
 

@@ -74,14 +74,27 @@ class UiSystem : public EngineSystem {
 namespace ui {
 
 enum class ClickResult {
-  Clicked,      // the widget took the press and the click
-  Unavailable,  // no widget there, or hidden, disabled, not interactable, not on a canvas
-  Missed,       // a press at its centre reaches something else (covered, or it has no raycast target)
+  Clicked,          // the widget took the press and the click
+  Hidden,           // the object, a parent or its canvas is not shown, or it is fully faded out
+  NotInteractable,  // no enabled Button or Toggle on it, or that widget does not take presses now
+  OffScreen,        // the centre of its rectangle lies outside the visible canvas
+  Covered,          // a press at its centre reaches something else first
 };
 
-// Clicks the Button or Toggle on `obj` as a finger would: a press and a release at the
-// centre of its rectangle, delivered like pointer events (a press held at the time is
-// dropped). Used by the input-file player and tests.
+// Why a tap would not reach its widget, in a few words for error lines ("off the screen").
+const char* Describe(ClickResult result);
+
+// What a finger tapping the centre of `obj`'s drawn rectangle would do, without tapping.
+struct TapCheck {
+  ClickResult result = ClickResult::Hidden;
+  Vec2 point;  // the centre of its rectangle in canvas units (y down), when laid out
+};
+TapCheck CanTap(GameObject& obj);
+
+// Taps the Button or Toggle on `obj` as a finger would: a press and a release at the centre
+// of its drawn rectangle, through the same hit test as real pointer events (a press held at
+// the time is dropped). Nothing is pressed unless the result is Clicked. Used by the
+// input-file player and tests, so that a button a player could not reach fails loudly.
 ClickResult Click(GameObject& obj);
 
 // The topmost raycast target under a canvas point (y down), or nothing.

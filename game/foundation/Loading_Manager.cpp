@@ -47,7 +47,8 @@ eng::Routine Loading_Manager::LoadScene_CRT(std::string sceneName) {
 }
 
 eng::Routine Loading_Manager::Close_CRT() {
-  co_await eng::Wait(1.0f);
+  // Real time, as the curtain's animation runs: a scene that starts paused still opens.
+  co_await eng::WaitRealtime(1.0f);
   if (_Window) _Window->SetActive(false);
 }
 

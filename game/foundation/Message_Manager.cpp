@@ -60,7 +60,8 @@ void Message_Manager::Create_Message(const std::string& _content, CallbackFuncti
   if (!popup) return;  // the template error is logged by Instantiate
   if (auto* rect = popup->GetComponent<eng::RectTransform>()) {
     rect->SetAnchoredPosition({0, 0});
-    eng::Tweens::AnchorPosY(*rect, -700, 0.5f).SetEase(eng::Ease::OutBack);
+    // Real time: a popup over the paused game (the leave question) must still slide in.
+    eng::Tweens::AnchorPosY(*rect, -700, 0.5f).SetEase(eng::Ease::OutBack).SetRealtime();
   }
   Message_List.emplace_back(popup);
   popup->SetActive(true);

@@ -10,6 +10,9 @@ std::string String2Time(const std::string& text) {
   auto t = eng::ParseFloat(text);
   if (!t || !std::isfinite(*t)) return "";
   const float T = *t;
+  // A time this long is no real run (a damaged save): it reads as a level not yet cleared,
+  // and the casts below stay within their integers.
+  if (std::fabs(T) >= kLongestTime) return kNoTime;
   const long long whole = static_cast<long long>(T);  // truncated towards zero
   // Floored in 32-bit float on purpose: 4.2 shows 00:04:19, as the game always has.
   const float scaled = T * 100.0f;

@@ -66,6 +66,28 @@ void FinishClearReplay() {
   }
 }
 
+void CutClearReplay() {
+  Remember* memory = Remember::In();
+  if (!memory || memory->Get("Now_ClearStage").empty()) return;
+  const std::string cleared = memory->Get("Now_ClearStage");
+  const std::string unlocked = memory->Get("Now_UnlockStage");
+  const std::string stage = memory->Get("Now_Stage");
+  for (StageLevel* level : eng::FindObjectsOfType<StageLevel>(true)) {
+    level->StopRoutine("Clear_CRT");
+    level->StopRoutine("OpenLock_CRT");
+    // Where the replay would have ended: the cleared level's medals shown, the next one open.
+    if (!level->gameObject().ActiveInHierarchy()) continue;
+    const std::string key = stage + "_" + level->LevelName;
+    if (key == cleared) Show(level->Coin_Set, true);
+    if (key == unlocked) level->UnLock();
+  }
+  if (StageTab_Manager* tab = StageTab_Manager::In()) {
+    tab->StopRoutine("UnlockStage_CRT");
+    if (MenuStage* stage = tab->Find_MenuStage(unlocked.substr(0, unlocked.find('_')))) Show(stage->_Lock, false);
+  }
+  FinishClearReplay();
+}
+
 StageTab_Manager* StageTab_Manager::In() { return eng::FindObjectOfType<StageTab_Manager>(true); }
 
 void StageTab_Manager::Awake() {

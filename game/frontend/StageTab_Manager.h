@@ -68,3 +68,8 @@ class StageTab_Manager : public eng::Component {
 
 // Ends a first-clear replay: the input block goes away and the two transient keys are removed.
 void FinishClearReplay();
+
+// Cuts a first-clear replay short where it stands (the tab closed under it): its routines stop,
+// a stage lock it was shaking goes away and the replay ends, so the menu is left as the replay
+// would have left it and nothing plays again next time. Does nothing when no replay runs.
+void CutClearReplay();

@@ -74,6 +74,10 @@ void Tab_Manager::Active_Window(bool _on) {
     return;
   }
   Play("Whoosh");
+  CutClearReplay();
+  // The main window is where the menu rests: after a level it starts hidden under the tab.
+  if (Main_Manager* menu = _Main.Get())
+    if (menu->Main_Window) menu->Main_Window->SetActive(true);
   if (box) {
     eng::Tweens::KillAll(*box, true);
     eng::Handle<eng::GameObject> window = _Window;

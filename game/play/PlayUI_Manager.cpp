@@ -157,6 +157,7 @@ void PlayUI_Manager::Active_Menu(bool _on) {
     const std::string state = State();
     if (state == "Playing") SetState("Menu");
     if (state == "End") SetState("Menu_End");
+    ShowMenuDim(true);
     if (eng::GameObject* menu = Menu_Window.Get()) {
       menu->SetActive(true);
       if (auto* rect = menu->GetComponent<eng::RectTransform>()) {
@@ -174,6 +175,12 @@ void PlayUI_Manager::Active_Menu(bool _on) {
   if (state == "Menu_End") SetState("End");
   eng::Time::SetScale(1);
   Show(Menu_Window, false);
+  ShowMenuDim(false);
+}
+
+// The game behind the pause menu is dimmed; the dim also takes the taps meant for the game.
+void PlayUI_Manager::ShowMenuDim(bool on) {
+  if (eng::Transform* dim = gameObject().transform().Find("Menu_Dim")) dim->gameObject().SetActive(on);
 }
 
 void PlayUI_Manager::Click_Re() {

@@ -53,4 +53,7 @@ class PlayUI_Manager : public SingletonOnce<PlayUI_Manager> {
   eng::Routine Warning_CRT(float _time);
   eng::Routine Clear_CRT();
   eng::Routine BossIn_CRT();
+
+ private:
+  void ShowMenuDim(bool on);
 };

@@ -232,7 +232,12 @@ eng::Routine Play_Manager::PlayTimer_CRT() {
 
 // ---- hits and knock-down ----
 
+bool Play_Manager::TakesHits() const {
+  return STATE != "Clear" && STATE != "End" && STATE != "Menu_End" && STATE != "Retry" && STATE != "Main";
+}
+
 void Play_Manager::Hit_Damage(int _damage) {
+  if (!TakesHits()) return;
   HP -= _damage;
   PlaySound("Girl/Girl_Damage_" + std::to_string(eng::Random::Range(0, 3)));
   StopRoutine("Shake_Camera");
@@ -407,7 +412,11 @@ eng::Routine Play_Manager::Clear_CRT() {
   PlayOnPlayer("Clear");
 }
 
+void Play_Manager::OnDestroy() { eng::Time::SetScale(1); }
+
 void Play_Manager::Go_Main() {
+  // The clear window can be reached from a paused game: the menu must not arrive frozen.
+  eng::Time::SetScale(1);
   StopMusicSource();
   if (Sound_Manager* s = Sound_Manager::In()) s->Stop();
   const std::string scene =
@@ -415,7 +424,10 @@ void Play_Manager::Go_Main() {
   if (auto* curtain = Brindle::Loading_Manager::In()) curtain->Load_Scene(scene);
 }
 
-void Play_Manager::Re_Game() { eng::Engine::Current().Scenes().Load("Play"); }
+void Play_Manager::Re_Game() {
+  eng::Time::SetScale(1);
+  eng::Engine::Current().Scenes().Load("Play");
+}
 
 // ---- level wiring and boss directors ----
 

@@ -40,9 +40,15 @@ class Play_Manager : public SingletonOnce<Play_Manager> {
 
   void Awake() override;
   void Start() override;
+  // Leaving a level by any way (menu, retry, a scene change from elsewhere) unpauses the game.
+  void OnDestroy() override;
 
   // ---- operations reached by the player, level objects, bosses and the HUD ----
+  // Ignored once the run is over: after the goal, on a knock-down, and while a retry or the
+  // way back to the menu is under way, so a clear's run-out can never count as a death.
   void Hit_Damage(int _damage);
+  // Whether hits still count in the current STATE.
+  bool TakesHits() const;
   // An enemy (or the receiver its SendOnTrigger names) gets "Hit_Damage"; other tags nothing.
   void Shout_Hit(eng::GameObject* _object);
   void Check_Point(CheckPoint* _check);

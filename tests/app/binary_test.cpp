@@ -83,7 +83,7 @@ TEST_F(Binary, BadCommandLinesExitWithStatusTwoAndTheUsage) {
   const Outcome script = Goldleaf("--headless --input '" + (dir_ / "bad.txt").string() + "'");
   EXPECT_EQ(script.status, 2);
   EXPECT_EQ(FirstLine(script.err), "goldleaf: " + (dir_ / "bad.txt").string() +
-                                       ":2: unknown action \"hop\" (jump, back, tap, down, move, up, click)");
+                                       ":2: unknown action \"hop\" (jump, back, tap, down, move, up, click, scene)");
 }
 
 TEST_F(Binary, MissingSceneCannotStart) {

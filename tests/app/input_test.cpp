@@ -8,6 +8,8 @@
 #include "engine/app/SdlInput.h"
 #include "engine/core/Api.h"
 #include "engine/core/Log.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
 #include "engine/reflect/Reflect.h"
 #include "engine/ui/Ui.h"
 
@@ -44,7 +46,7 @@ TEST(InputScript, ErrorsGiveTheFileAndLine) {
       {"soon jump", "in.txt:1: expected a time in seconds (0 or more), got \"soon\""},
       {"-1 jump", "in.txt:1: expected a time in seconds (0 or more), got \"-1\""},
       {"# ok\n1", "in.txt:2: expected an action after the time"},
-      {"1 jmup", "in.txt:1: unknown action \"jmup\" (jump, back, tap, down, move, up, click)"},
+      {"1 jmup", "in.txt:1: unknown action \"jmup\" (jump, back, tap, down, move, up, click, scene)"},
       {"1 jump high", "in.txt:1: jump takes nothing after it"},
       {"1 tap 800", "in.txt:1: tap needs a canvas point: X Y (0..1600 and 0..900, y down)"},
       {"1 tap x y", "in.txt:1: tap needs a canvas point: X Y (0..1600 and 0..900, y down)"},
@@ -96,7 +98,83 @@ TEST(InputScriptPlayer, ActionsHappenInTheFrameThatReachesTheirTime) {
   // 0.5 s ends frame 30, 1 s frame 60, 1.5 s frame 90.
   const std::vector<std::string> want{"30 jump", "30 back", "60 down 100,200", "60 up 100,200", "90 clicked"};
   EXPECT_EQ(probe->seen, want);
-  EXPECT_TRUE(eng::Log::ContainsError("Input line 5: click on \"HUD/None\": no shown object there"));
+  EXPECT_TRUE(eng::Log::ContainsError("Input line 5: click on \"HUD/None\": no such object"));
+  EXPECT_EQ(player.Failures(), 1);
+}
+
+// A click is a finger on the screen: one that no finger could make is an error and taps
+// nothing; one that lands says where.
+TEST(InputScriptPlayer, ClicksFailLoudlyWhereAFingerCouldNotTap) {
+  eng::Harness h;
+  auto* probe = eng::CreateObject("Probe")->AddComponent<InputProbe>();
+  eng::GameObject* canvas = eng::CreateObject("HUD");
+  canvas->AddComponent<eng::Canvas>();
+  auto button = [&](const char* name, eng::Vec2 at) {
+    eng::GameObject* b = eng::CreateObject(name, &canvas->transform());
+    auto* rect = b->AddComponent<eng::RectTransform>();
+    rect->SetSizeDelta({200, 100});
+    rect->SetAnchoredPosition(at);
+    b->AddComponent<eng::Image>();
+    b->AddComponent<eng::Button>()->onClick.Add(probe->gameObject(), "Clicked");
+    return b;
+  };
+  button("Below", {0, -1300});  // slid off the bottom of the canvas
+  button("Hidden", {0, 0})->SetActive(false);
+  button("Shown", {0, 200});
+  eng::GameObject* cover = eng::CreateObject("Cover", &canvas->transform());
+  cover->AddComponent<eng::RectTransform>()->SetSizeDelta({1600, 900});
+  cover->AddComponent<eng::Image>();
+  cover->SetActive(false);
+  const auto script = eng::ParseInputScript(
+      "0.1 click HUD/Below\n0.1 click HUD/Hidden\n0.1 click HUD/Cover\n0.2 click HUD/Shown\n", "t");
+  ASSERT_TRUE(script.Ok());
+  auto& player = h.engine().System<eng::InputScriptPlayer>();
+  player.Load(script.actions);
+  h.StepFrames(7);
+  cover->SetActive(true);
+  h.StepFrames(6);
+  const struct {
+    const char* line;
+  } errors[] = {{"Input line 1: click on \"HUD/Below\": off the screen"},
+                {"Input line 2: click on \"HUD/Hidden\": not shown"},
+                {"Input line 3: click on \"HUD/Cover\": not shown"},
+                {"Input line 4: click on \"HUD/Shown\": covered by something else"}};
+  for (const auto& e : errors) EXPECT_TRUE(eng::Log::ContainsError(e.line)) << e.line;
+  EXPECT_EQ(player.Failures(), 4);
+  EXPECT_TRUE(probe->seen.empty());
+
+  cover->SetActive(false);
+  player.Load(eng::ParseInputScript("0 click HUD/Shown\n", "t").actions);
+  h.StepFrames(1);
+  EXPECT_EQ(player.Failures(), 0);
+  EXPECT_EQ(probe->seen.size(), 1u);
+  EXPECT_TRUE(eng::Log::Contains("Input line 1: tapped \"HUD/Shown\" at 800 250"));
+}
+
+// After a scene line, times count from the first frame of the next switch to that scene,
+// however long the switch took.
+TEST(InputScriptPlayer, SceneLinesWaitForTheirSceneAndRestartTheClock) {
+  const auto script = eng::ParseInputScript("1 back\n0.5 jump\n2 scene Other\n0.5 back\n0 jump\n", "t");
+  ASSERT_TRUE(script.Ok());
+  ASSERT_EQ(script.actions.size(), 5u);
+  EXPECT_EQ(script.actions[0].kind, Kind::Jump);  // sorted before the scene line only
+  EXPECT_EQ(script.actions[2].kind, Kind::Scene);
+  EXPECT_EQ(script.actions[3].kind, Kind::Jump);  // then sorted after it
+
+  eng::Harness h;
+  const nlohmann::json empty = {{"objects", nlohmann::json::array()}};
+  ASSERT_TRUE(h.engine().Scenes().LoadFromJson("First", empty));
+  auto& player = h.engine().System<eng::InputScriptPlayer>();
+  player.Load(script.actions);
+  h.StepSeconds(3);  // both early keys done; nothing after the scene line yet
+  EXPECT_FALSE(player.Done());
+  ASSERT_TRUE(h.engine().Scenes().LoadFromJson("Other", empty));
+  auto* probe = eng::CreateObject("Probe")->AddComponent<InputProbe>();
+  const auto first = eng::Time::Frame() + 1;
+  h.StepSeconds(1);
+  EXPECT_TRUE(player.Done());
+  const std::vector<std::string> want{std::to_string(first) + " jump", std::to_string(first + 29) + " back"};
+  EXPECT_EQ(probe->seen, want);
 }
 
 SDL_Event Key(SDL_Keycode k, bool repeat = false) {

@@ -19,7 +19,10 @@ INSTANTIATE_TEST_SUITE_P(Table, TimeTexts,
                          ::testing::Values(TimeCase{"83.456", "01:23:45"}, TimeCase{"5.07", "00:05:07"},
                                            TimeCase{"42.5", "00:42:50"}, TimeCase{"4.2", "00:04:19"},
                                            TimeCase{"0", "00:00:00"}, TimeCase{"3600", "60:00:00"},
-                                           TimeCase{"abc", ""}, TimeCase{"", ""}));
+                                           TimeCase{"abc", ""}, TimeCase{"", ""},
+                                           // A damaged best time reads as none, without overflowing.
+                                           TimeCase{"1e30", "??:??:??"}, TimeCase{"-1e30", "??:??:??"},
+                                           TimeCase{"1e9", "??:??:??"}, TimeCase{"99999999", "1666666:40:00"}));
 
 TEST(TimeTexts, ThresholdsAndMilliseconds) {
   EXPECT_EQ(TimeText::Threshold2Time(15), "00:15");

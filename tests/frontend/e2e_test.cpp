@@ -1,194 +1,183 @@
-// A new player's whole loop on the real scenes: the title, the opening skipped, the menu, the
-// first level cleared with its recorded jumps, the menu again with the next level opening, and
-// a second start of the game that reads that progress back from the save file.
-#include <unistd.h>
+// Whole sessions on the real scenes, tapped by screen position: a new player from the title
+// through a clear, on to the menu and into a second level with its pause menu; a game over,
+// its retry and a restart from a checkpoint; and a first-clear replay cut short. After each
+// step they check what a player would see and could tap, the time scale, the director's
+// state and, through a second start of the game, what the save file holds.
+#include <cmath>
 
-#include <filesystem>
-#include <fstream>
-#include <memory>
-#include <sstream>
-
-#include "engine/app/InputScript.h"
-#include "engine/core/Log.h"
 #include "engine/core/NumberText.h"
-#include "engine/core/Time.h"
-#include "engine/ui/Ui.h"
-#include "game/frontend/Intro_Manager.h"
-#include "game/frontend/Opening_Manager.h"
-#include "game/play/Play_Manager.h"
-#include "tests/frontend/MenuFixture.h"
+#include "game/play/PlayUI_Manager.h"
+#include "tests/frontend/SessionFixture.h"
 
 namespace {
 
-constexpr const char* kLevels = "Canvas/Tab/Window/Box/Tab_Set/Stage_Tab/Level_Set/Stage_1_Levels/";
+using eng::ui::ClickResult;
+using session::kLevels1;
 
-eng::GameObject* FindNamed(eng::Transform& t, const std::string& name) {
-  if (t.gameObject().Name() == name) return &t.gameObject();
-  for (eng::Transform* c : t.Children())
-    if (eng::GameObject* found = FindNamed(*c, name)) return found;
-  return nullptr;
-}
-
-// The game started twice on one data folder: each start is its own engine.
-class Loop : public ::testing::Test {
+class Loop : public session::Session {
  protected:
-  std::filesystem::path dir = std::filesystem::temp_directory_path() / ("goldleaf-loop-" + std::to_string(::getpid()));
-  std::unique_ptr<eng::Harness> run;
-  eng::Harness& H() { return *run; }
-  void Start() {
-    run.reset();
-    eng::Harness::Options o;
-    o.dataDir = dir;
-    run = std::make_unique<eng::Harness>(o);
+  void OpenStageOne() {
+    Tap("Canvas/Main_Window/Play_Btn");
+    H().StepSeconds(1);  // the tab window slides in
+    if (!Tappable(std::string(kLevels1) + "Level_1")) {
+      Tap(std::string(session::kStageTab) + "Stage_Set/Stage_1/Cover");
+      H().StepSeconds(1);  // the covers make way for the level buttons
+    }
   }
-  void SetUp() override {
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
-    Start();
+  // Plays a level's recorded clear and waits for the clear window's button.
+  float ClearWithRecordedJumps(const std::string& level) {
+    PlayRecorded(level);
+    Play_Manager* pm = Play_Manager::In();
+    EXPECT_TRUE(H().StepUntil([&] { return pm->STATE == "Clear" || pm->STATE == "End"; }, 120));
+    Stop();
+    EXPECT_EQ(pm->STATE, "Clear");
+    return pm->PlayTime;
   }
-  void TearDown() override {
-    run.reset();
-    std::filesystem::remove_all(dir);
-  }
-  Data_Manager& Data() { return *Data_Manager::In(); }
-  Remember& Mem() { return *Remember::In(); }
-  eng::GameObject& Find(const std::string& path) { return fronttest::FindPath(path); }
-  bool Shown(const std::string& path) { return Find(path).ActiveInHierarchy(); }
-  bool ShownSelf(const std::string& path) { return Find(path).ActiveSelf(); }
-  void AnswerNewest(bool yes) {
-    auto& list = Brindle::Message_Manager::In()->Message_List;
-    ASSERT_FALSE(list.empty());
-    auto* m = list.back()->GetComponent<Brindle::Message>();
-    ASSERT_NE(m, nullptr);
-    if (yes) m->Click_Yes(); else m->Click_No();
-  }
-  bool InScene(const char* name, float seconds = 5) {
-    return H().StepUntil([&] { return H().engine().Scenes().ActiveName() == name; }, seconds);
-  }
-  void Click(const std::string& path) {
-    ASSERT_EQ(eng::ui::Click(Find(path)), eng::ui::ClickResult::Clicked) << path;
-  }
-  void ToMenuAsANewPlayer() {
-    ASSERT_TRUE(H().engine().Scenes().LoadNow("Intro"));
-    ASSERT_TRUE(H().StepUntil([] { return eng::FindObjectOfType<Intro_Manager>()->STATE == "Title"; }, 4));
-    Click("Canvas/Main_Title");
-    ASSERT_TRUE(InScene("Opening"));
-    H().StepSeconds(1.1f);
-    Click("Canvas/Skip_Btn");
-    AnswerNewest(true);
-    ASSERT_TRUE(InScene("Main"));
-    H().StepFrames(2);
-  }
+  eng::Vec3 GirlAt() { return Find("Girl")->transform().Position(); }
 };
 
-TEST_F(Loop, NewPlayerClearsTheFirstLevelAndFindsItAfterARestart) {
+TEST_F(Loop, NewPlayerClearsPlaysOnToTheMenuAndFindsItAfterARestart) {
   ToMenuAsANewPlayer();
-  EXPECT_TRUE(ShownSelf("Canvas/Main_Window"));
   EXPECT_EQ(Data().Get_CurrentDATA("Is_ViewOpening"), "1");
+  OpenStageOne();
+  EXPECT_EQ(TapResult(std::string(kLevels1) + "Level_1"), ClickResult::Clicked);
+  StartLevelFromTab(1);
 
-  Click("Canvas/Main_Window/Play_Btn");
-  H().StepSeconds(1);
-  Click("Canvas/Tab/Window/Box/Tab_Set/Stage_Tab/Stage_Set/Stage_1/Cover");  // stage 1 starts selected
-  H().StepSeconds(0.8f);
-  ASSERT_TRUE(Shown(std::string(kLevels) + "Level_1"));
-  EXPECT_TRUE(ShownSelf(std::string(kLevels) + "Level_2/Lock_Panel"));
-  Click(std::string(kLevels) + "Level_1");
-  H().StepSeconds(0.4f);
-  Click(std::string(kLevels) + "Level_1");
-  H().StepSeconds(0.6f);
-  EXPECT_EQ(Mem().Get("Now_ClearTime_Bronze"), "70");
-  Click("Canvas/Tab/Window/Box/Tab_Set/Stage_Tab/StageInfo_Window/StageInfo_Box/Start_Btn");
-  ASSERT_TRUE(InScene("Level_1_1"));
-
-  // The recorded jumps, timed from the level's first frame.
-  const std::string file = std::string(GOLDLEAF_TEST_DIR) + "/levels/inputs/Level_1_1.txt";
-  std::ifstream in(file);
-  ASSERT_TRUE(in) << file;
-  std::stringstream text;
-  text << in.rdbuf();
-  eng::InputScript script = eng::ParseInputScript(text.str(), file);
-  ASSERT_TRUE(script.Ok()) << script.error;
-  const double start = eng::Time::UnscaledNow() - H().FrameTime();
-  for (auto& a : script.actions) a.time += start;
-  eng::InputScriptPlayer player;
-  player.Load(script.actions);
-  H().engine().AddSystem(&player);
+  const float time = ClearWithRecordedJumps("Level_1_1");
+  // The run-out after the goal: she runs on, on solid ground, and nothing counts against her.
   Play_Manager* pm = Play_Manager::In();
-  ASSERT_NE(pm, nullptr);
-  ASSERT_TRUE(H().StepUntil([&] { return pm->STATE == "Clear" || pm->STATE == "End"; }, 120));
-  H().engine().RemoveSystem(&player);
-  ASSERT_EQ(pm->STATE, "Clear");
-  const float time = pm->PlayTime;
-
-  eng::GameObject* clearBtn = nullptr;
-  ASSERT_TRUE(H().StepUntil([&] {
-    for (eng::GameObject* root : eng::Engine::Current().GetWorld().Roots())
-      if ((clearBtn = FindNamed(root->transform(), "Clear_Btn")) && clearBtn->ActiveInHierarchy()) return true;
-    return false;
-  }, 10));
-  ASSERT_EQ(eng::ui::Click(*clearBtn), eng::ui::ClickResult::Clicked);
+  H().StepSeconds(5);
+  EXPECT_EQ(pm->STATE, "Clear");
+  EXPECT_EQ(pm->HP, 3);
+  EXPECT_FALSE(Find("HUD/GameOver")->ActiveSelf());
+  EXPECT_EQ(eng::ParseInt(Data().Get_CurrentDATA("Player_Death")).value_or(0), 0);
+  EXPECT_EQ(eng::Time::Scale(), 1);
+  Tap("HUD/ClearWindow/Clear_Btn", 8);
   ASSERT_TRUE(InScene("Main"));
 
   // Back on the levels of stage 1: the medals come in, then the lock of level 2 opens.
   H().StepFrames(2);
-  EXPECT_TRUE(Shown(std::string(kLevels) + "Level_1"));
-  EXPECT_TRUE(ShownSelf("Canvas/Tab/Block_Screen"));
-  EXPECT_TRUE(ShownSelf(std::string(kLevels) + "Level_2/Lock_Panel"));
-  H().StepSeconds(4.2f);
-  EXPECT_FALSE(ShownSelf("Canvas/Tab/Block_Screen"));
-  EXPECT_FALSE(ShownSelf(std::string(kLevels) + "Level_2/Lock_Panel"));
-  EXPECT_TRUE(ShownSelf(std::string(kLevels) + "Level_1/Coin_Set/Gold_Coin"));
-  EXPECT_TRUE(ShownSelf("Canvas/Decorations/Deco_Companion"));
+  EXPECT_TRUE(Find("Canvas/Tab/Block_Screen")->ActiveSelf());
+  H().StepSeconds(4.5f);
+  EXPECT_FALSE(Find("Canvas/Tab/Block_Screen")->ActiveSelf());
+  EXPECT_FALSE(Find(std::string(kLevels1) + "Level_2/Lock_Panel")->ActiveSelf());
+  EXPECT_TRUE(Find(std::string(kLevels1) + "Level_1/Coin_Set/Gold_Coin")->ActiveSelf());
 
-  // The next level: pause and resume, retry from the pause menu, then back to the menu.
-  Click(std::string(kLevels) + "Level_2");
-  H().StepSeconds(0.4f);
-  Click(std::string(kLevels) + "Level_2");
-  H().StepSeconds(0.6f);
-  Click("Canvas/Tab/Window/Box/Tab_Set/Stage_Tab/StageInfo_Window/StageInfo_Box/Start_Btn");
-  ASSERT_TRUE(InScene("Level_1_2"));
+  // Closing the tab leaves the main window, whose buttons work; the tab opens again.
+  Tap("Canvas/Tab/Window/Box/Close_Btn");
+  H().StepSeconds(1);
+  EXPECT_EQ(TapResult("Canvas/Main_Window/Play_Btn"), ClickResult::Clicked);
+  OpenStageOne();
+  StartLevelFromTab(2);
+
+  // Pause and resume with the HUD's button.
   Play_Manager* first = Play_Manager::In();
-  ASSERT_TRUE(H().StepUntil([&] { return first->STATE == "Playing"; }, 5));
-  // Paused with the back key: the HUD's pause button passes no flag to Active_Menu.
-  H().PressBack();
-  H().StepFrames(1);
+  ASSERT_TRUE(H().StepUntil([&] { return first->STATE == "Playing"; }, 6));
+  Tap("HUD/Top/Pause_Btn");
   EXPECT_EQ(eng::Time::Scale(), 0);
-  Click("HUD/Menu/Resume_Btn");
-  H().StepFrames(1);
+  EXPECT_EQ(first->STATE, "Menu");
+  Tap("HUD/Menu/Resume_Btn");
   EXPECT_EQ(eng::Time::Scale(), 1);
+  EXPECT_EQ(first->STATE, "Playing");
+  EXPECT_NE(TapResult("HUD/Menu/Resume_Btn"), ClickResult::Clicked);
+
+  // Retry from the pause menu reached with the back key.
   H().PressBack();
-  H().StepSeconds(0.6f);
-  Click("HUD/Menu/Retry_Btn");
+  H().StepFrames(1);
+  Tap("HUD/Menu/Retry_Btn");
   ASSERT_TRUE(H().StepUntil([&] { return Play_Manager::In() && Play_Manager::In() != first &&
                                          Play_Manager::In()->STATE == "Playing"; }, 8));
-  EXPECT_EQ(H().engine().Scenes().ActiveName(), "Level_1_2");
-  H().PressBack();
-  H().StepSeconds(0.6f);
-  Click("HUD/Menu/Main_Btn");
-  AnswerNewest(true);
-  ASSERT_TRUE(InScene("Main"));
-  H().StepFrames(2);
-  EXPECT_TRUE(Shown(std::string(kLevels) + "Level_2"));  // back on the levels of stage 1
-  EXPECT_FALSE(ShownSelf("Canvas/Tab/Block_Screen"));
+  EXPECT_EQ(Scene(), "Level_1_2");
   EXPECT_EQ(eng::Time::Scale(), 1);
 
-  // A second start of the game, on the same data folder.
+  // Leaving: the question shows over the paused game; no keeps the pause, yes leaves.
+  H().PressBack();
+  H().StepFrames(1);
+  Tap("HUD/Menu/Main_Btn");
+  ASSERT_TRUE(PopupOpen());
+  AnswerPopup(false);
+  EXPECT_FALSE(PopupOpen());
+  EXPECT_EQ(eng::Time::Scale(), 0);
+  EXPECT_EQ(State(), "Menu");
+  EXPECT_EQ(TapResult("HUD/Menu/Resume_Btn"), ClickResult::Clicked);
+  Tap("HUD/Menu/Main_Btn");
+  AnswerPopup(true);
+  ASSERT_TRUE(InScene("Main"));
+  EXPECT_EQ(eng::Time::Scale(), 1);
+  H().StepSeconds(1);
+  EXPECT_EQ(TapResult(std::string(kLevels1) + "Level_2"), ClickResult::Clicked);
+
+  // A second start of the game reads it all back from the save file.
   Start();
-  {
-    ASSERT_TRUE(H().engine().Scenes().LoadNow("Main"));
-    H().StepFrames(2);
-    Data_Manager& data = *Data_Manager::In();
-    EXPECT_EQ(data.Get_CurrentDATA("Stage_ClearTime_1_1"), eng::FloatToText(time));
-    EXPECT_TRUE(data.IsContain_CurrentDATA("Stage_Unlock_List", "1_2"));
-    EXPECT_EQ(data.Get_CurrentDATA("Is_ViewOpening"), "1");
-    Main_Manager::In()->Click_Tab("Stage");
-    H().StepSeconds(0.8f);
-    Remember::In()->Set("Now_Stage", "1");
-    StageTab_Manager::In()->Active_Level(true);
-    auto* lv2 = FindNamed(Main_Manager::In()->_Tab->gameObject().transform(), "Level_2");
-    ASSERT_NE(lv2, nullptr);
-    EXPECT_FALSE(lv2->transform().Find("Lock_Panel")->gameObject().ActiveSelf());
-  }
+  ASSERT_TRUE(H().engine().Scenes().LoadNow("Main"));
+  H().StepFrames(2);
+  EXPECT_EQ(Data().Get_CurrentDATA("Stage_ClearTime_1_1"), eng::FloatToText(time));
+  EXPECT_TRUE(Data().IsContain_CurrentDATA("Stage_Unlock_List", "1_2"));
+  EXPECT_TRUE(Data().IsContain_CurrentDATA("Stage_Clear_List", "1_1"));
+  EXPECT_EQ(eng::ParseInt(Data().Get_CurrentDATA("Player_Death")).value_or(0), 0) << "a clear is no death";
+  EXPECT_EQ(Data().Get_CurrentDATA("Is_ViewOpening"), "1");
+  OpenStageOne();
+  EXPECT_FALSE(Find(std::string(kLevels1) + "Level_2/Lock_Panel")->ActiveSelf());
+}
+
+TEST_F(Loop, AKnockDownAfterACheckpointRetriesFromItAndEveryWayOutUnpauses) {
+  ASSERT_TRUE(H().engine().Scenes().LoadNow("Main"));
+  H().StepFrames(2);
+  OpenStageOne();
+  StartLevelFromTab(1);
+
+  // The recorded jumps until a checkpoint, then none: she runs into the next gap.
+  PlayRecorded("Level_1_1");
+  ASSERT_TRUE(H().StepUntil([&] { return !Mem().Get("CheckPoint").empty(); }, 60));
+  const std::string passed = Mem().Get("CheckPoint");
+  Stop();
+  const float atCheckpoint = Play_Manager::In()->PlayTime;
+  ASSERT_TRUE(H().StepUntil([&] { return State() == "End"; }, 30));
+  Tap("HUD/GameOver/Retry_Btn", 3);
+  EXPECT_EQ(eng::ParseInt(Data().Get_CurrentDATA("Player_Death")).value_or(0), 1);
+  ASSERT_TRUE(H().StepUntil([&] { return State() == "Playing"; }, 8));
+  EXPECT_EQ(Scene(), "Level_1_1");
+  EXPECT_GE(Play_Manager::In()->PlayTime, atCheckpoint) << "a retry keeps the time run";
+  const eng::Vec3 checkpoint = Find(passed)->transform().Position();
+  EXPECT_LT(std::fabs(GirlAt().x - checkpoint.x), 3.0f) << "she starts again at the checkpoint";
+
+  // Knocked down again, the back key pauses; the way to the menu unpauses.
+  ASSERT_TRUE(H().StepUntil([&] { return State() == "End"; }, 30));
+  H().PressBack();
+  H().StepSeconds(0.6f);  // the pause menu slides in, on real time
+  EXPECT_EQ(State(), "Menu_End");
+  EXPECT_EQ(eng::Time::Scale(), 0);
+  EXPECT_EQ(TapResult("HUD/Menu/Retry_Btn"), ClickResult::Clicked) << "the pause menu shows in front of game over";
+  // What the clear window's button calls, reached while paused, still brings a live menu.
+  Play_Manager::In()->Go_Main();
+  ASSERT_TRUE(InScene("Main"));
+  EXPECT_EQ(eng::Time::Scale(), 1);
+  H().StepSeconds(1.5f);
+  EXPECT_EQ(TapResult(std::string(kLevels1) + "Level_1"), ClickResult::Clicked);
+  EXPECT_EQ(eng::ParseInt(Data().Get_CurrentDATA("Player_Death")).value_or(0), 2);
+}
+
+TEST_F(Loop, AFirstClearReplayCutShortByTheBackKeyLeavesTheMenuUsable) {
+  ASSERT_TRUE(H().engine().Scenes().LoadNow("Main"));
+  H().StepFrames(2);
+  OpenStageOne();
+  StartLevelFromTab(1);
+  ClearWithRecordedJumps("Level_1_1");
+  Tap("HUD/ClearWindow/Clear_Btn", 8);
+  ASSERT_TRUE(InScene("Main"));
+  H().StepSeconds(0.5f);
+  ASSERT_TRUE(Find("Canvas/Tab/Block_Screen")->ActiveSelf());
+  H().PressBack();  // the tab closes under the replay
+  H().StepSeconds(1);
+  EXPECT_FALSE(Find("Canvas/Tab/Block_Screen")->ActiveSelf());
+  EXPECT_TRUE(Mem().Get("Now_ClearStage").empty());
+  EXPECT_TRUE(Mem().Get("Now_UnlockStage").empty());
+  EXPECT_EQ(TapResult("Canvas/Main_Window/Play_Btn"), ClickResult::Clicked);
+  OpenStageOne();
+  H().StepSeconds(2.5f);
+  EXPECT_FALSE(Find("Canvas/Tab/Block_Screen")->ActiveSelf()) << "the replay does not play again";
+  EXPECT_FALSE(Find(std::string(kLevels1) + "Level_2/Lock_Panel")->ActiveSelf());
+  EXPECT_EQ(TapResult(std::string(kLevels1) + "Level_2"), ClickResult::Clicked);
 }
 
 }  // namespace

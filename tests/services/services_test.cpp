@@ -114,6 +114,26 @@ TEST_F(Services, SignInUnlocksAndScoresSurviveARestart) {
   sqlite3_close(db);
 }
 
+// A store that cannot open (here a folder stands where the database file belongs) makes
+// sign-in fail, says why, and records nothing.
+TEST_F(Services, SignInFailsAndSaysWhyWhenTheStoreCannotOpen) {
+  h_.reset();
+  fs::create_directories(data_ / "services.db");
+  Boot();
+  bool answered = false, success = true;
+  Client().Authenticate([&](bool ok) {
+    answered = true;
+    success = ok;
+  });
+  EXPECT_TRUE(answered);
+  EXPECT_FALSE(success);
+  EXPECT_FALSE(G().IsLogin());
+  EXPECT_TRUE(eng::Log::ContainsError("Game services: sign-in failed: the services database is not open"));
+  G().Login();
+  EXPECT_FALSE(G().IsLogin());
+  EXPECT_FALSE(eng::Log::Contains("Google Login"));
+}
+
 TEST_F(Services, NamesWithQuotesAreDataNotSql) {
   G().Login();
   Client().ReportScore(7, "x'); DROP TABLE scores; --", nullptr);

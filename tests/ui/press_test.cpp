@@ -107,7 +107,7 @@ TEST_F(UiPress, CanvasGroupsDecideInteractionAndRaycasts) {
   EXPECT_EQ(TapAt({700, 450}), Calls{});
   EXPECT_EQ(TapAt({760, 450}), Calls{});
   EXPECT_FALSE(inPanel->IsInteractable());
-  EXPECT_EQ(ui::Click(inPanel->gameObject()), ui::ClickResult::Unavailable);
+  EXPECT_EQ(ui::Click(inPanel->gameObject()), ui::ClickResult::NotInteractable);
   // At alpha 0 it still blocks; once it stops blocking raycasts, the press reaches Low.
   group->SetAlpha(0);
   EXPECT_EQ(TapAt({760, 450}), Calls{});
@@ -205,18 +205,40 @@ TEST_F(UiPress, HandlersMayHideOrDestroyTheCanvas) {
 TEST_F(UiPress, ProgrammaticClickTakesTheSamePath) {
   EXPECT_EQ(ui::Click(high->gameObject()), ui::ClickResult::Clicked);
   EXPECT_EQ(probe->calls, (Calls{"High down", "High"}));
-  EXPECT_EQ(ui::Click(low->gameObject()), ui::ClickResult::Missed);  // its centre is on High's edge
+  EXPECT_EQ(ui::Click(low->gameObject()), ui::ClickResult::Covered);  // its centre is on High's edge
   high->gameObject().SetActive(false);
-  EXPECT_EQ(ui::Click(high->gameObject()), ui::ClickResult::Unavailable);
+  EXPECT_EQ(ui::Click(high->gameObject()), ui::ClickResult::Hidden);
   EXPECT_EQ(ui::Click(low->gameObject()), ui::ClickResult::Clicked);
   GameObject* cover = MakeRect(back, "Cover", {{0, 0}, {50, 50}});
   AddImage(cover);
-  EXPECT_EQ(ui::Click(low->gameObject()), ui::ClickResult::Missed);
+  EXPECT_EQ(ui::Click(low->gameObject()), ui::ClickResult::Covered);
   cover->SetActive(false);
   low->SetInteractable(false);
-  EXPECT_EQ(ui::Click(low->gameObject()), ui::ClickResult::Unavailable);
-  EXPECT_EQ(ui::Click(*probeObj), ui::ClickResult::Unavailable);
+  EXPECT_EQ(ui::Click(low->gameObject()), ui::ClickResult::NotInteractable);
+  EXPECT_EQ(ui::Click(*probeObj), ui::ClickResult::Hidden);  // not on any canvas
   EXPECT_EQ(probe->calls, (Calls{"High down", "High", "Low down", "Low"}));
+}
+
+// A finger can only tap what is drawn on the screen: the checks a scripted tap makes, and
+// that a failed one presses nothing.
+TEST_F(UiPress, TapsReachOnlyWhatAFingerCould) {
+  Button* far = MakeButton(back, "Far", {{0, -700}, {100, 100}}, *probeObj);  // below the canvas
+  const ui::TapCheck offscreen = ui::CanTap(far->gameObject());
+  EXPECT_EQ(offscreen.result, ui::ClickResult::OffScreen);
+  EXPECT_GT(offscreen.point.y, 900);
+  EXPECT_EQ(ui::Click(far->gameObject()), ui::ClickResult::OffScreen);
+
+  // Faded out to nothing, or its canvas switched off: not shown.
+  auto* group = high->gameObject().AddComponent<CanvasGroup>();
+  group->SetAlpha(0);
+  EXPECT_EQ(ui::Click(high->gameObject()), ui::ClickResult::Hidden);
+  group->SetAlpha(0.5f);
+  EXPECT_EQ(ui::CanTap(high->gameObject()).result, ui::ClickResult::Clicked);
+  back->GetComponent<Canvas>()->SetEnabled(false);
+  EXPECT_EQ(ui::Click(high->gameObject()), ui::ClickResult::Hidden);
+  EXPECT_EQ(probe->calls, Calls{});
+  EXPECT_FALSE(high->IsPressed());
+  EXPECT_STREQ(ui::Describe(ui::ClickResult::OffScreen), "off the screen");
 }
 
 }  // namespace
