@@ -150,6 +150,10 @@ int Finish(Session& s) {
                  missed == 1 ? "" : "s", missed == 1 ? "its" : "their");
     status = 1;
   }
+  if (const InputAction* left = s.script().Pending()) {
+    const std::string what = left->kind == InputAction::Kind::Scene ? " (waiting for scene " + left->path + ")" : "";
+    std::fprintf(stderr, "goldleaf: the run ended before input line %d%s\n", left->line, what.c_str());
+  }
   if (!s.options().screenshot.empty() && (!s.ScreenshotAsked() || s.screenshotFailed)) {
     if (!s.ScreenshotAsked()) std::fprintf(stderr, "goldleaf: the run ended before the screenshot\n");
     status = 1;

@@ -50,8 +50,11 @@ InputScript ParseInputScript(const std::string& text, const std::string& name) {
   };
   while (std::getline(in, raw)) {
     ++lineNo;
-    const std::string line = Trim(raw);
+    std::string line = Trim(raw);
     if (line.empty() || line[0] == '#') continue;
+    // A '#' after a space starts a comment to the end of the line.
+    if (const size_t hash = line.find(" #"); hash != std::string::npos) line = Trim(line.substr(0, hash));
+    if (const size_t hash = line.find("\t#"); hash != std::string::npos) line = Trim(line.substr(0, hash));
     std::istringstream words(line);
     std::string timeText, action;
     words >> timeText >> action;
@@ -116,7 +119,7 @@ void InputScriptPlayer::Load(std::vector<InputAction> actions) {
   clicks_.clear();
   failures_ = 0;
   base_ = 0;
-  waiting_ = false;
+  sceneSeen_ = Engine::HasCurrent() ? Engine::Current().Scenes().ActiveId() : 0;
 }
 
 void InputScriptPlayer::PollInput() {
@@ -125,18 +128,15 @@ void InputScriptPlayer::PollInput() {
   for (; next_ < actions_.size(); ++next_) {
     const InputAction& a = actions_[next_];
     if (a.kind == InputAction::Kind::Scene) {
-      // The wait starts once everything before it has happened: only a switch after that counts.
-      if (!waiting_) {
-        waiting_ = true;
-        waitFromScene_ = scenes.ActiveId();
-      }
-      if (scenes.ActiveId() == waitFromScene_ || scenes.ActiveName() != a.path) break;
-      waiting_ = false;
+      // Only a switch after the action before it (or after the start) counts.
+      if (scenes.ActiveId() == sceneSeen_ || scenes.ActiveName() != a.path) break;
+      sceneSeen_ = scenes.ActiveId();
       base_ = now - Time::UnscaledDelta();
       Log::Info("Input line " + std::to_string(a.line) + ": scene " + a.path + " started");
       continue;
     }
     if (!Due(a, now - base_)) break;
+    sceneSeen_ = scenes.ActiveId();
     switch (a.kind) {
       case InputAction::Kind::Jump:
         Input::PressKey(Key::Jump);

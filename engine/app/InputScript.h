@@ -34,14 +34,17 @@ InputScript ParseInputScript(const std::string& text, const std::string& name);
 // objects go to the UI when the frame's input is routed (RouteInput), as a tap at the centre
 // of the object's drawn rectangle. A click that a finger could not make (the object missing,
 // hidden, off the screen, covered or not taking taps) writes an error line, counts as a
-// failure and taps nothing; play goes on. A Scene action waits for the next switch to that
-// scene; the times after it count from the scene's first frame.
+// failure and taps nothing; play goes on. A Scene action waits for a switch to that scene
+// after the action before it (for a first action, after Load); the times after it count from
+// the scene's first frame.
 class InputScriptPlayer : public EngineSystem {
  public:
   void Load(std::vector<InputAction> actions);
   bool Done() const { return next_ >= actions_.size() && clicks_.empty(); }
   // Clicks that could not reach their widget since the last Load.
   int Failures() const { return failures_; }
+  // The next action still to happen, or nothing when all have.
+  const InputAction* Pending() const { return next_ < actions_.size() ? &actions_[next_] : nullptr; }
 
   void PollInput() override;
   void RouteInput() override;
@@ -52,8 +55,7 @@ class InputScriptPlayer : public EngineSystem {
   std::vector<InputAction> clicks_;  // due this frame, for RouteInput
   int failures_ = 0;
   double base_ = 0;          // unscaled time the current times count from
-  bool waiting_ = false;     // a Scene action is waiting for its scene
-  int waitFromScene_ = 0;    // the scene id when that wait began
+  int sceneSeen_ = 0;        // the scene when the last action happened (or at Load)
 };
 
 }  // namespace eng
