@@ -1,4 +1,5 @@
 #include "engine/anim/AnimationClip.h"
+#include "engine/reflect/ContentJson.h"
 
 #include <fmt/format.h>
 
@@ -32,7 +33,9 @@ const json& Required(const json& obj, const char* key, const std::string& where)
 
 float Number(const json& j, const std::string& where) {
   if (!j.is_number()) Fail(where, "expected a number, got " + j.dump());
-  return j.get<float>();
+  const std::optional<float> v = ContentFloat(j);
+  if (!v) Fail(where, "a number too large, got " + j.dump());
+  return *v;
 }
 
 float Time(const json& j, const std::string& where) {
@@ -55,7 +58,7 @@ const json& List(const json& j, const std::string& where) {
 Vec3 VectorValue(const json& j, bool allowNumber, bool& twoComponents, const std::string& where) {
   if (allowNumber && j.is_number()) {
     twoComponents = true;
-    const float v = j.get<float>();
+    const float v = Number(j, where);
     return {v, v, 0};
   }
   if (!j.is_array() || (j.size() != 2 && j.size() != 3))
@@ -170,10 +173,10 @@ ClipEvent ReadEvent(const json& j, const std::string& where) {
     const json& a = j["arg"];
     if (a.is_boolean()) {
       e.arg = a.get<bool>();
-    } else if (a.is_number_integer()) {
-      e.arg = a.get<int>();
+    } else if (a.is_number_integer() && ContentInt(a)) {
+      e.arg = *ContentInt(a);
     } else if (a.is_number()) {
-      e.arg = a.get<float>();
+      e.arg = Number(a, At(where, "arg"));
     } else if (a.is_string()) {
       e.arg = a.get<std::string>();
     } else if (!a.is_null()) {

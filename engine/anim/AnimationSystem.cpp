@@ -1,4 +1,5 @@
 #include "engine/anim/AnimationSystem.h"
+#include "engine/reflect/ContentJson.h"
 
 #include <nlohmann/json.hpp>
 
@@ -28,13 +29,13 @@ std::shared_ptr<const T> LoadOnce(const std::string& kind, const std::string& pa
     Log::Error(head + file->string() + ": cannot be read");
     return nullptr;
   }
-  json doc;
-  try {
-    doc = json::parse(*text);
-  } catch (const json::exception& e) {
-    Log::Error(head + file->string() + ": not JSON (" + e.what() + ")");
+  std::string why;
+  std::optional<json> parsed = ParseContentJson(*text, why);
+  if (!parsed) {
+    Log::Error(head + file->string() + ": not JSON (" + why + ")");
     return nullptr;
   }
+  const json& doc = *parsed;
   try {
     return parse(doc);
   } catch (const std::exception& e) {

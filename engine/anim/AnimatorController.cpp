@@ -1,4 +1,5 @@
 #include "engine/anim/AnimatorController.h"
+#include "engine/reflect/ContentJson.h"
 
 #include <nlohmann/json.hpp>
 
@@ -24,8 +25,9 @@ void ReadField(const json& j, AnimatorState& out, LoadContext&) {
   if (j.contains("clip")) out.clip = Text(j, "clip");
   if (j.contains("next")) out.next = Text(j, "next");
   if (j.contains("speed")) {
-    if (!j["speed"].is_number()) throw FieldError("\"speed\": expected a number, got " + j["speed"].dump());
-    out.speed = j["speed"].get<float>();
+    const std::optional<float> speed = ContentFloat(j["speed"]);
+    if (!speed) throw FieldError("\"speed\": expected a number, got " + j["speed"].dump());
+    out.speed = *speed;
   }
 }
 

@@ -355,10 +355,10 @@ int RunApplication(int argc, char** argv) {
   }
   std::vector<InputAction> script;
   if (!o.inputFile.empty()) {
-    auto text = Resources::ReadFile(o.inputFile);
+    std::string error;
+    auto text = ReadInputFile(o.inputFile, error);
     if (!text) {
-      std::fprintf(stderr, "goldleaf: --input: cannot read \"%s\"\n%s", o.inputFile.string().c_str(),
-                   UsageText().c_str());
+      std::fprintf(stderr, "goldleaf: %s\n%s", error.c_str(), UsageText().c_str());
       return 2;
     }
     InputScript parsed = ParseInputScript(*text, o.inputFile.string());
@@ -370,6 +370,11 @@ int RunApplication(int argc, char** argv) {
   }
   fs::path dataDir;
   if (!ChooseDataDir(o, dataDir)) return 1;
+  // Playing on with nowhere to save would lose the player's progress without a word.
+  if (std::string error; !PrepareDataDir(dataDir, error)) {
+    std::fprintf(stderr, "goldleaf: %s\n", error.c_str());
+    return 1;
+  }
   return o.headless ? RunHeadless(o, dataDir, std::move(script)) : RunWindowed(o, dataDir, std::move(script));
 }
 

@@ -1,26 +1,53 @@
 #include "engine/app/CommandLine.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 
 namespace eng {
 namespace {
 
-constexpr double kFrameRate = 60.0;
+// "\"text\"": appended piece by piece, as g++ 12 warns falsely on `"\"" + s + "\""` in Release.
+std::string Quoted(const std::string& text) {
+  std::string out = "\"";
+  out += text;
+  out += '"';
+  return out;
+}
 
+constexpr double kFrameRate = 60.0;
+// The longest run the frame counts can hold (as many frames as --frames allows).
+constexpr long long kMaxFrames = 100000000;
+constexpr double kMaxSeconds = kMaxFrames / kFrameRate;
+
+// Plain decimals only ("12", "0.5", ".25"): strtod alone would also take "0x10", "1e300",
+// "inf" and "nan", none of which a person means as seconds.
 bool ParseSeconds(const std::string& text, double& out) {
-  if (text.empty()) return false;
+  size_t digits = 0, dots = 0;
+  for (const char c : text) {
+    if (c >= '0' && c <= '9')
+      ++digits;
+    else if (c == '.')
+      ++dots;
+    else
+      return false;
+  }
+  if (digits == 0 || dots > 1 || digits > 12) return false;
   char* end = nullptr;
   errno = 0;
   const double v = std::strtod(text.c_str(), &end);
-  if (errno != 0 || *end != '\0' || !std::isfinite(v) || v < 0) return false;
+  if (errno != 0 || *end != '\0' || !std::isfinite(v) || v < 0 || v > kMaxSeconds) return false;
   out = v;
   return true;
 }
 
 bool ParseWhole(const std::string& text, long long min, long long max, long long& out) {
-  if (text.empty() || text[0] == '-' || text[0] == '+') return false;
+  if (text.empty() || text.size() > 18 || text.find_first_not_of("0123456789") != std::string::npos) return false;
   char* end = nullptr;
   errno = 0;
   const long long v = std::strtoll(text.c_str(), &end, 10);
@@ -93,12 +120,13 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
     } else if (name == "--seconds" || name == "--at") {
       double s = 0;
       if (!ParseSeconds(value, s))
-        return fail(name + ": expected seconds (a number of 0 or more), got \"" + value + "\"");
+        return fail(name + ": expected seconds (a plain decimal from 0 to " +
+                    std::to_string(static_cast<long long>(kMaxSeconds)) + "), got \"" + value + "\"");
       if (name == "--seconds" && s <= 0) return fail("--seconds: expected more than 0, got \"" + value + "\"");
       (name == "--seconds" ? o.seconds : o.at) = s;
     } else if (name == "--frames") {
       long long n = 0;
-      if (!ParseWhole(value, 1, 100000000, n))
+      if (!ParseWhole(value, 1, kMaxFrames, n))
         return fail("--frames: expected a whole number of 1 or more, got \"" + value + "\"");
       o.frames = static_cast<long>(n);
     } else if (name == "--seed") {
@@ -117,6 +145,70 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
   if (o.headless && o.at && ScreenshotFrame(o) > HeadlessFrames(o))
     return fail("--at is after the end of the run (" + std::to_string(HeadlessFrames(o)) + " frames of 1/60 s)");
   return out;
+}
+
+std::optional<std::string> ReadInputFile(const std::filesystem::path& file, std::string& error) {
+  const std::string name = Quoted(file.string());
+  // Opened without blocking, so that a FIFO or a device is looked at, not waited on.
+  const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) {
+    error = "--input: cannot read " + name + ": " + std::strerror(errno);
+    return std::nullopt;
+  }
+  struct stat st {};
+  std::optional<std::string> text;
+  if (::fstat(fd, &st) != 0) {
+    error = "--input: cannot read " + name + ": " + std::strerror(errno);
+  } else if (!S_ISREG(st.st_mode)) {
+    error = "--input: " + name + " is not a file";
+  } else if (static_cast<std::uint64_t>(st.st_size) > kMaxInputBytes) {
+    error = "--input: " + name + " is larger than " + std::to_string(kMaxInputBytes >> 20) + " MiB";
+  } else {
+    std::string out;
+    char buf[65536];
+    for (;;) {
+      const ssize_t n = ::read(fd, buf, sizeof buf);
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) {
+        error = "--input: cannot read " + name + ": " + std::strerror(errno);
+        break;
+      }
+      if (n == 0) {
+        text = std::move(out);
+        break;
+      }
+      if (out.size() + static_cast<size_t>(n) > kMaxInputBytes) {
+        error = "--input: " + name + " is larger than " + std::to_string(kMaxInputBytes >> 20) + " MiB";
+        break;
+      }
+      out.append(buf, static_cast<size_t>(n));
+    }
+  }
+  ::close(fd);
+  return text;
+}
+
+bool PrepareDataDir(const std::filesystem::path& dir, std::string& error) {
+  namespace fs = std::filesystem;
+  const std::string name = Quoted(dir.string());
+  std::error_code ec;
+  if (!fs::is_directory(dir, ec)) {
+    if (fs::exists(fs::symlink_status(dir, ec))) {
+      error = "the data folder " + name + " is not a folder";
+      return false;
+    }
+    ec.clear();
+    fs::create_directories(dir, ec);
+    if (ec || !fs::is_directory(dir, ec)) {
+      error = "cannot make the data folder " + name + ": " + (ec ? ec.message() : std::string("not a folder"));
+      return false;
+    }
+  }
+  if (::access(dir.c_str(), W_OK | X_OK) != 0) {
+    error = "cannot keep files in the data folder " + name + ": " + std::strerror(errno);
+    return false;
+  }
+  return true;
 }
 
 std::string UsageText() {

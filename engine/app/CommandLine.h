@@ -43,4 +43,13 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args);
 
 std::string UsageText();
 
+// The text of an --input file: a regular file of at most kMaxInputBytes. Nothing, with `error`
+// set ("--input: ..."), for a folder, a device, a larger file or one that cannot be read.
+inline constexpr std::size_t kMaxInputBytes = 4u << 20;
+std::optional<std::string> ReadInputFile(const std::filesystem::path& file, std::string& error);
+
+// Makes the data folder when missing and checks that the game can keep files in it. False,
+// with `error` set, when it is a file, a device, under a file, or not writable.
+bool PrepareDataDir(const std::filesystem::path& dir, std::string& error);
+
 }  // namespace eng

@@ -6,28 +6,65 @@
 
 namespace eng {
 
+namespace {
+size_t BucketOf(double seconds) {
+  if (!(seconds > FrameStats::kMinSeconds)) return 0;
+  const double i = std::log(seconds / FrameStats::kMinSeconds) / std::log(FrameStats::kBucketRatio);
+  return std::min(static_cast<size_t>(i), FrameStats::kBuckets - 1);
+}
+double UpperEdge(size_t bucket) {
+  return FrameStats::kMinSeconds * std::pow(FrameStats::kBucketRatio, static_cast<double>(bucket + 1));
+}
+}  // namespace
+
+void FrameStats::Add(double seconds) {
+  if (!std::isfinite(seconds) || seconds < 0) seconds = 0;
+  ++count_;
+  worst_ = std::max(worst_, seconds);
+  ++buckets_[BucketOf(seconds)];
+  if (exact_.size() < kExactFrames) {
+    if (exact_.capacity() == 0) exact_.reserve(kExactFrames);
+    exact_.push_back(seconds);
+  }
+}
+
 FrameStats::Summary FrameStats::Summarize() const {
   Summary s;
-  if (samples_.empty()) return s;
-  std::vector<double> sorted = samples_;
-  std::sort(sorted.begin(), sorted.end());
-  auto rank = [&](double p) {
-    const size_t n = sorted.size();
-    const size_t k = static_cast<size_t>(std::ceil(p * static_cast<double>(n)));
-    return sorted[std::clamp<size_t>(k, 1, n) - 1];
+  if (count_ == 0) return s;
+  const size_t n = count_;
+  auto rankOf = [n](double p) {
+    return std::clamp<size_t>(static_cast<size_t>(std::ceil(p * static_cast<double>(n))), 1, n);
   };
-  s.median = rank(0.5);
-  s.p90 = rank(0.9);
-  s.p99 = rank(0.99);
-  s.worst = sorted.back();
+  if (n <= exact_.size()) {
+    std::vector<double> sorted = exact_;
+    std::sort(sorted.begin(), sorted.end());
+    auto rank = [&](double p) { return sorted[rankOf(p) - 1]; };
+    s.median = rank(0.5);
+    s.p90 = rank(0.9);
+    s.p99 = rank(0.99);
+  } else {
+    auto rank = [&](double p) {
+      const size_t want = rankOf(p);
+      size_t seen = 0;
+      for (size_t b = 0; b < kBuckets; ++b) {
+        seen += buckets_[b];
+        if (seen >= want) return std::min(UpperEdge(b), worst_);
+      }
+      return worst_;
+    };
+    s.median = rank(0.5);
+    s.p90 = rank(0.9);
+    s.p99 = rank(0.99);
+  }
+  s.worst = worst_;
   return s;
 }
 
 std::string FrameStats::Report() const {
   const Summary s = Summarize();
   char line[160];
-  std::snprintf(line, sizeof line, "frames %zu: median %.2f ms, p90 %.2f ms, p99 %.2f ms, worst %.2f ms",
-                samples_.size(), s.median * 1e3, s.p90 * 1e3, s.p99 * 1e3, s.worst * 1e3);
+  std::snprintf(line, sizeof line, "frames %zu: median %.2f ms, p90 %.2f ms, p99 %.2f ms, worst %.2f ms", count_,
+                s.median * 1e3, s.p90 * 1e3, s.p99 * 1e3, s.worst * 1e3);
   return line;
 }
 

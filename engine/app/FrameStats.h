@@ -1,6 +1,10 @@
-// Frame times of a run and their summary for --stats.
+// Frame times of a run and their summary for --stats. The summary takes the same memory
+// however long the run: the first frames are kept exactly (short runs report exact
+// percentiles), all of them go into a histogram of buckets 0.5 % wide from 0.1 us to 100 s.
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -8,19 +12,30 @@ namespace eng {
 
 class FrameStats {
  public:
-  void Add(double seconds) { samples_.push_back(seconds); }
-  size_t Count() const { return samples_.size(); }
+  static constexpr size_t kExactFrames = 4096;
+  static constexpr double kMinSeconds = 1e-7;
+  static constexpr double kBucketRatio = 1.005;
+  static constexpr size_t kBuckets = 4156;  // kMinSeconds * kBucketRatio^kBuckets > 100 s
+
+  void Add(double seconds);
+  size_t Count() const { return count_; }
 
   struct Summary {
     double median = 0, p90 = 0, p99 = 0, worst = 0;  // seconds
   };
-  // Nearest-rank percentiles; all zero without samples.
+  // Nearest-rank percentiles, exact up to kExactFrames frames and within one bucket (0.5 %)
+  // after; all zero without samples.
   Summary Summarize() const;
   // "frames 600: median 0.52 ms, p90 0.61 ms, p99 0.90 ms, worst 1.20 ms"
   std::string Report() const;
+  // What the statistics hold, for checking that it stays the same as a run goes on.
+  size_t MemoryBytes() const { return sizeof(*this) + exact_.capacity() * sizeof(double); }
 
  private:
-  std::vector<double> samples_;
+  std::vector<double> exact_;
+  std::array<std::uint64_t, kBuckets> buckets_{};
+  size_t count_ = 0;
+  double worst_ = 0;
 };
 
 }  // namespace eng

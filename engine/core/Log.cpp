@@ -1,6 +1,12 @@
 #include "engine/core/Log.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <mutex>
 
 namespace eng {
@@ -41,7 +47,20 @@ void Log::OpenFile(const std::string& path) {
   LogState& s = State();
   std::lock_guard lock(s.mutex);
   if (s.file) std::fclose(s.file);
-  s.file = path.empty() ? nullptr : std::fopen(path.c_str(), "a");
+  s.file = nullptr;
+  if (path.empty()) return;
+  // Never through a link: a planted one would have the game append wherever it points.
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_NOFOLLOW | O_CLOEXEC, 0666);
+  struct stat st {};
+  if (fd >= 0 && ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) s.file = ::fdopen(fd, "a");
+  if (!s.file) {
+    const int err = fd < 0 ? errno : EINVAL;
+    if (fd >= 0) ::close(fd);
+    std::fprintf(stderr, "[error] The log file %s is not written: %s\n", path.c_str(),
+                 err == ELOOP    ? "it is a link"
+                 : err == EINVAL ? "it is not a file"
+                                 : std::strerror(err));
+  }
 }
 
 void Log::SetEcho(bool on) { State().echo = on; }

@@ -22,8 +22,31 @@ void Resources::SetRoots(std::vector<fs::path> roots) {
 const fs::path& Resources::Root() { return RootRef(); }
 const std::vector<fs::path>& Resources::Roots() { return RootsRef(); }
 
+std::optional<std::string> Resources::PathRefusal(std::string_view path) {
+  if (path.find('\0') != std::string_view::npos) return "it holds a NUL byte";
+  if (!path.empty() && (path.front() == '/' || path.front() == '\\' || fs::path(path).has_root_name()))
+    return "it is absolute";
+  if (path.find("..") != std::string_view::npos) return "it climbs out with \"..\"";
+  return std::nullopt;
+}
+
+bool Resources::InsideRoots(const fs::path& file) {
+  std::error_code ec;
+  const fs::path f = fs::weakly_canonical(fs::absolute(file, ec), ec);
+  if (ec) return false;
+  for (const auto& root : RootsRef()) {
+    const fs::path r = fs::weakly_canonical(fs::absolute(root, ec), ec);
+    if (ec) continue;
+    const auto rel = f.lexically_relative(r);
+    if (!rel.empty() && *rel.begin() != "..") return true;
+  }
+  return false;
+}
+
 std::optional<fs::path> Resources::Find(std::string_view path, const std::vector<std::string>& exts) {
-  if (path.empty() || path.find("..") != std::string_view::npos) return std::nullopt;
+  if (path.empty()) return std::nullopt;
+  // Refused quietly: the caller's own line ("no such map ...") names what asked for it.
+  if (PathRefusal(path)) return std::nullopt;
   for (const auto& root : RootsRef())
     for (const auto& e : exts) {
       fs::path p = root / (std::string(path) + e);
@@ -42,7 +65,7 @@ std::optional<std::string> Resources::ReadFile(const fs::path& file) {
 }
 
 std::optional<std::string> Resources::ReadText(std::string_view relativeFile) {
-  if (relativeFile.find("..") != std::string_view::npos) return std::nullopt;
+  if (PathRefusal(relativeFile)) return std::nullopt;
   for (const auto& root : RootsRef()) {
     std::error_code ec;
     fs::path p = root / std::string(relativeFile);

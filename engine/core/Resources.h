@@ -25,6 +25,11 @@ class Resources {
   // Every file below `folder` with one of the extensions, recursively, sorted by resource
   // path so that the order is stable. Returned as resource paths without extension.
   static std::vector<std::string> ListAll(std::string_view folder, const std::vector<std::string>& exts);
+  // Why a resource path from content may not be looked up (absolute, climbing out with "..",
+  // a NUL byte), or nothing when it may. Content never reaches outside the asset roots.
+  static std::optional<std::string> PathRefusal(std::string_view path);
+  // True when `file`, made absolute and normalised, lies inside one of the roots.
+  static bool InsideRoots(const std::filesystem::path& file);
   // Reads a whole file; nothing when it cannot be read.
   static std::optional<std::string> ReadFile(const std::filesystem::path& file);
 };

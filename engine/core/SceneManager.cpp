@@ -7,6 +7,7 @@
 #include "engine/core/Resources.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
+#include "engine/reflect/ContentJson.h"
 #include "engine/reflect/SceneBuilder.h"
 
 namespace eng {
@@ -26,12 +27,10 @@ std::optional<json> ReadScene(std::string_view name, std::string& file) {
     Log::Error("Scene error in " + file + ": cannot read the file");
     return std::nullopt;
   }
-  try {
-    return json::parse(*text);
-  } catch (const json::parse_error& e) {
-    Log::Error("Scene error in " + file + ": bad JSON: " + e.what());
-    return std::nullopt;
-  }
+  std::string why;
+  std::optional<json> doc = ParseContentJson(*text, why);
+  if (!doc) Log::Error("Scene error in " + file + ": " + why);
+  return doc;
 }
 std::vector<SceneManager::DocumentExpander>& Expanders() {
   static std::vector<SceneManager::DocumentExpander> list;
@@ -99,6 +98,11 @@ bool SceneManager::SwitchTo(std::string_view name, const json& source, std::stri
   } catch (const BuildError& e) {
     Log::Error(e.what());
     return false;
+  } catch (const json::exception& e) {
+    // An expander reading a value of the wrong kind; it should have said which, but a bad
+    // file must never take the game down.
+    Log::Error("Scene error in " + std::string(file) + ": " + e.what());
+    return false;
   }
   const json& doc = *docp;
   try {
@@ -111,6 +115,9 @@ bool SceneManager::SwitchTo(std::string_view name, const json& source, std::stri
     builder.Resolve();
   } catch (const BuildError& e) {
     Log::Error(e.what());
+    return false;
+  } catch (const json::exception& e) {
+    Log::Error("Scene error in " + std::string(file) + ": " + e.what());
     return false;
   }
   Engine& engine = Engine::Current();

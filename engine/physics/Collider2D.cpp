@@ -104,8 +104,12 @@ void Collider2D::Attach(PhysicsWorld& world) {
     staticAngle_ = transform().Euler().z;
     b2BodyDef def;
     def.type = b2_staticBody;
-    def.position.Set(staticPosition_.x, staticPosition_.y);
-    def.angle = staticAngle_ * kDeg2Rad;
+    bool clamped = false;
+    def.position = WorldPoint(staticPosition_.x, staticPosition_.y, &clamped);
+    def.angle = WorldAngle(staticAngle_ * kDeg2Rad);
+    if (clamped)
+      Log::Error(std::string(TypeName()) + " on \"" + transform().Path() +
+                 "\": its position is out of the physics' range; it collides where it is held");
     staticBody_ = world.world_->CreateBody(&def);
   }
   attached_ = true;
@@ -162,6 +166,12 @@ ShapeList Collider2D::BuildAt(const Placement& p) const {
 
 void Collider2D::SetFixtures(ShapeList shapes) {
   b2Body* body = Body();
+  if (shapes.TooLarge() && !reportedDegenerate_) {
+    reportedDegenerate_ = true;
+    Log::Error(std::string(TypeName()) + " on \"" + transform().Path() + "\" reaches beyond " +
+               std::to_string(static_cast<long>(kMaxWorldCoordinate)) +
+               " units (check its size, scale and position); what does collides with nothing");
+  }
   if (shapes.Empty() && !reportedDegenerate_) {
     // A scale passing through zero (a pop-in animation) is no designer error; the
     // configured geometry itself being empty is.
@@ -227,7 +237,7 @@ bool Collider2D::SyncBeforeStep() {
     const Vec3 at = transform().Position();
     const float angle = transform().Euler().z;
     if (at.x != staticPosition_.x || at.y != staticPosition_.y || angle != staticAngle_) {
-      staticBody_->SetTransform({at.x, at.y}, angle * kDeg2Rad);
+      staticBody_->SetTransform(WorldPoint(at.x, at.y), WorldAngle(angle * kDeg2Rad));
       PhysicsWorld::WakeAround(*staticBody_);
     }
     staticPosition_ = at;

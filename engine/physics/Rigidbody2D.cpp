@@ -1,4 +1,5 @@
 #include "engine/physics/Rigidbody2D.h"
+#include "engine/physics/ShapeBuilder.h"
 
 #include <box2d/b2_body.h>
 #include <box2d/b2_world.h>
@@ -50,7 +51,7 @@ void Rigidbody2D::OnEnable() {
   if (!body.IsEnabled()) {
     // Back from hiding: start where the object is now.
     pose_ = ReadPose();
-    body.SetTransform({pose_.position.x, pose_.position.y}, pose_.euler.z * kDeg2Rad);
+    body.SetTransform(WorldPoint(pose_.position.x, pose_.position.y), WorldAngle(pose_.euler.z * kDeg2Rad));
     body.SetEnabled(true);
     body.SetAwake(true);
   }
@@ -96,8 +97,11 @@ b2Body& Rigidbody2D::EnsureBody(PhysicsWorld& world) {
   pose_ = ReadPose();
   b2BodyDef def;
   def.type = ToBox2D(bodyType_);
-  def.position.Set(pose_.position.x, pose_.position.y);
-  def.angle = pose_.euler.z * kDeg2Rad;
+  bool clamped = false;
+  def.position = WorldPoint(pose_.position.x, pose_.position.y, &clamped);
+  def.angle = WorldAngle(pose_.euler.z * kDeg2Rad);
+  if (clamped)
+    Log::Error("Rigidbody2D on \"" + transform().Path() + "\": its position is out of the physics' range; held at its edge");
   def.linearVelocity.Set(velocity_.x, velocity_.y);
   def.angularVelocity = angularVelocity_ * kDeg2Rad;
   def.linearDamping = std::max(0.0f, linearDrag_);
@@ -139,7 +143,7 @@ void Rigidbody2D::SyncBeforeStep() {
   wasAwake_ = body_->IsAwake();
   const Pose now = ReadPose();
   if (now.position.x != pose_.position.x || now.position.y != pose_.position.y || now.euler.z != pose_.euler.z) {
-    body_->SetTransform({now.position.x, now.position.y}, now.euler.z * kDeg2Rad);
+    body_->SetTransform(WorldPoint(now.position.x, now.position.y), WorldAngle(now.euler.z * kDeg2Rad));
     if (bodyType_ == BodyType::Static) {
       PhysicsWorld::WakeAround(*body_);
     } else {

@@ -158,10 +158,26 @@ std::vector<std::vector<b2Vec2>> Triangulate(std::vector<b2Vec2> polygon) {
   return out;
 }
 
+b2Vec2 WorldPoint(float x, float y, bool* clamped) {
+  auto in = [clamped](float v) {
+    const float c = std::isfinite(v) ? std::clamp(v, -kMaxWorldCoordinate, kMaxWorldCoordinate) : 0.0f;
+    if (clamped && c != v) *clamped = true;
+    return c;
+  };
+  return {in(x), in(y)};
+}
+
+bool ShapeList::InRange(b2Vec2 p, float reach) {
+  if (std::fabs(p.x) + reach <= kMaxWorldCoordinate && std::fabs(p.y) + reach <= kMaxWorldCoordinate) return true;
+  tooLarge_ = true;
+  return false;
+}
+
 bool ShapeList::AddBox(b2Vec2 center, float halfWidth, float halfHeight, float angle) {
   if (!Finite(center) || !std::isfinite(angle) || !(halfWidth >= kWeld) || !(halfHeight >= kWeld) ||
       !std::isfinite(halfWidth * halfHeight))
     return false;
+  if (!InRange(center, std::hypot(halfWidth, halfHeight))) return false;
   b2PolygonShape box;
   box.SetAsBox(halfWidth, halfHeight, center, angle);
   shapes_.emplace_back(box);
@@ -170,6 +186,7 @@ bool ShapeList::AddBox(b2Vec2 center, float halfWidth, float halfHeight, float a
 
 bool ShapeList::AddCircle(b2Vec2 center, float radius) {
   if (!Finite(center) || !(radius >= kWeld) || !std::isfinite(radius)) return false;
+  if (!InRange(center, radius)) return false;
   b2CircleShape circle;
   circle.m_p = center;
   circle.m_radius = radius;
@@ -179,6 +196,8 @@ bool ShapeList::AddCircle(b2Vec2 center, float radius) {
 
 bool ShapeList::AddPolygon(std::vector<b2Vec2> points) {
   if (!AllFinite(points)) return false;
+  for (const b2Vec2& p : points)
+    if (!InRange(p, 0)) return false;
   WeldConsecutive(points, kWeld, true);
   if (points.size() < 3) return false;
   std::vector<b2Vec2> hull = ConvexHull(points);
@@ -206,6 +225,8 @@ bool ShapeList::AddPolygon(std::vector<b2Vec2> points) {
 
 bool ShapeList::AddEdges(std::vector<b2Vec2> points, bool loop) {
   if (!AllFinite(points)) return false;
+  for (const b2Vec2& p : points)
+    if (!InRange(p, 0)) return false;
   WeldConsecutive(points, kChainWeld, loop);
   if (points.size() < 2) return false;
   if (points.size() == 2) {

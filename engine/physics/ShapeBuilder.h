@@ -18,6 +18,16 @@ struct b2FixtureDef;
 
 namespace eng {
 
+// Farthest a shape or a body may reach from the origin. Box2D asserts on positions that are
+// not numbers, and its mass and contact sums overflow long before a float does; no level comes
+// within a thousandth of this.
+inline constexpr float kMaxWorldCoordinate = 1e6f;
+// The point with each coordinate that is not a number (made 0) or beyond kMaxWorldCoordinate
+// pulled in; `clamped`, when given, tells whether anything was.
+b2Vec2 WorldPoint(float x, float y, bool* clamped = nullptr);
+// An angle for Box2D: 0 when it is not a number.
+inline float WorldAngle(float radians) { return radians == radians && radians - radians == 0 ? radians : 0.0f; }
+
 // Maps a collider-local point into body-local space: scale, then rotate, then move.
 struct ShapeFrame {
   b2Vec2 position{0, 0};
@@ -51,6 +61,8 @@ class ShapeList {
   bool AddEdges(std::vector<b2Vec2> points, bool loop);
 
   bool Empty() const { return shapes_.empty(); }
+  // Some input was left out for reaching beyond kMaxWorldCoordinate.
+  bool TooLarge() const { return tooLarge_; }
   const std::vector<ShapeDef>& Shapes() const { return shapes_; }
   // Same shapes within a small tolerance (vertex order aside), so a rebuild can be skipped.
   bool SameAs(const ShapeList& other) const;
@@ -58,7 +70,9 @@ class ShapeList {
   void CreateFixtures(b2Body& body, const b2FixtureDef& def, std::vector<b2Fixture*>& out) const;
 
  private:
+  bool InRange(b2Vec2 p, float reach);
   std::vector<ShapeDef> shapes_;
+  bool tooLarge_ = false;
 };
 
 // Convex hull of welded points (counter-clockwise); fewer than 3 points when degenerate.

@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "engine/core/GameObject.h"
+#include "engine/reflect/ContentJson.h"
 
 namespace eng {
 using json = nlohmann::json;
@@ -13,7 +14,9 @@ namespace {
 }
 float Num(const json& j) {
   if (!j.is_number()) Expected("a number", j);
-  return j.get<float>();
+  const std::optional<float> v = ContentFloat(j);
+  if (!v) Expected("a number within the range of a float", j);
+  return *v;
 }
 }  // namespace
 
@@ -24,7 +27,9 @@ void ReadField(const json& j, bool& out, LoadContext&) {
 
 void ReadField(const json& j, int& out, LoadContext&) {
   if (!j.is_number_integer()) Expected("a whole number", j);
-  out = j.get<int>();
+  const std::optional<int> v = ContentInt(j);
+  if (!v) Expected("a whole number within the range of an int", j);
+  out = *v;
 }
 
 void ReadField(const json& j, float& out, LoadContext&) { out = Num(j); }
@@ -119,10 +124,10 @@ void ReadField(const json& j, EventList& out, LoadContext& ctx) {
       const json& a = e["arg"];
       if (a.is_boolean()) {
         call.arg = a.get<bool>();
-      } else if (a.is_number_integer()) {
-        call.arg = a.get<int>();
+      } else if (a.is_number_integer() && ContentInt(a)) {
+        call.arg = *ContentInt(a);
       } else if (a.is_number()) {
-        call.arg = a.get<float>();
+        call.arg = Num(a);
       } else if (a.is_string()) {
         call.arg = a.get<std::string>();
       } else if (a.is_object() && a.contains("object") && a["object"].is_string()) {

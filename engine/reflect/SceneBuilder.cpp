@@ -4,6 +4,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
+#include "engine/reflect/ContentJson.h"
 #include "engine/reflect/FieldReader.h"
 
 namespace eng {
@@ -14,6 +15,10 @@ std::map<std::string, std::unique_ptr<json>>& TemplateCache() {
   static std::map<std::string, std::unique_ptr<json>> cache;
   return cache;
 }
+// Templates placed inside templates, counted across the builders of one load: a template
+// that places itself (directly or round a loop) must end in an error, not in a stack overflow.
+thread_local int templateNesting = 0;
+constexpr int kMaxTemplateNesting = 32;
 const char* kObjectKeys[] = {"name", "tag", "active", "position", "rotation", "scale", "components", "children",
                              "template", "override", "comment"};
 }  // namespace
@@ -25,9 +30,11 @@ const json* LoadTemplateDocument(const std::string& path) {
   if (!file) return nullptr;
   auto text = Resources::ReadFile(*file);
   if (!text) return nullptr;
-  json doc = json::parse(*text, nullptr, false);
-  if (doc.is_discarded() || !doc.is_object())
-    throw BuildError("Scene error in " + file->generic_string() + ": not a JSON object");
+  std::string why;
+  std::optional<json> parsed = ParseContentJson(*text, why);
+  if (!parsed) throw BuildError("Scene error in " + file->generic_string() + ": " + why);
+  json doc = std::move(*parsed);
+  if (!doc.is_object()) throw BuildError("Scene error in " + file->generic_string() + ": not a JSON object");
   auto& slot = cache[path];
   slot = std::make_unique<json>(std::move(doc));
   return slot.get();
@@ -59,6 +66,13 @@ GameObject* DocumentBuilder::BuildRoot(const json& j) {
 
 GameObject* DocumentBuilder::BuildObject(const json& j, GameObject* parent, const std::string& path) {
   if (!j.is_object()) Fail(path, "", "an object entry must be a JSON object");
+  // Documents made in memory (tests, tools, maps) never went through the file reader's limit.
+  struct Depth {
+    int& d;
+    explicit Depth(int& x) : d(++x) {}
+    ~Depth() { --d; }
+  } depth(depth_);
+  if (depth_ > kMaxContentDepth / 2) Fail(path, "children", "objects nested deeper than " + std::to_string(kMaxContentDepth / 2) + " levels");
   if (j.contains("template")) return BuildTemplateInstance(j, parent, path);
   for (auto it = j.begin(); it != j.end(); ++it) {
     bool known = false;
@@ -109,7 +123,9 @@ void DocumentBuilder::ReadTransform(const json& j, GameObject& obj, const std::s
     if (j.contains("rotation")) {
       ctx_.field = "rotation";
       if (j["rotation"].is_number()) {
-        obj.transform().SetLocalEuler({0, 0, j["rotation"].get<float>()});
+        float z = 0;
+        ReadField(j["rotation"], z, ctx_);
+        obj.transform().SetLocalEuler({0, 0, z});
       } else {
         ReadField(j["rotation"], v, ctx_);
         obj.transform().SetLocalEuler(v);
@@ -118,7 +134,8 @@ void DocumentBuilder::ReadTransform(const json& j, GameObject& obj, const std::s
     if (j.contains("scale")) {
       ctx_.field = "scale";
       if (j["scale"].is_number()) {
-        const float s = j["scale"].get<float>();
+        float s = 1;
+        ReadField(j["scale"], s, ctx_);
         obj.transform().SetLocalScale({s, s, s});
       } else {
         v = {1, 1, 1};
@@ -176,10 +193,21 @@ GameObject* DocumentBuilder::BuildTemplateInstance(const json& j, GameObject* pa
     Fail(path, "template", e.what());
   }
   if (!doc) Fail(path, "template", "no template \"" + tpath + "\"");
+  if (templateNesting >= kMaxTemplateNesting)
+    Fail(path, "template", "templates placed inside templates more than " + std::to_string(kMaxTemplateNesting) +
+                               " deep (does \"" + tpath + "\" place itself?)");
   // The template is its own document: its references point inside it.
   DocumentBuilder inner("template " + tpath);
-  GameObject* root = inner.BuildRoot(*doc);
-  inner.Resolve();
+  ++templateNesting;
+  GameObject* root = nullptr;
+  try {
+    root = inner.BuildRoot(*doc);
+    inner.Resolve();
+  } catch (...) {
+    --templateNesting;
+    throw;
+  }
+  --templateNesting;
   for (auto& o : inner.TakeObjects()) objects_.push_back(std::move(o));
   if (parent) root->transform().SetParent(&parent->transform(), false);
   for (auto it = j.begin(); it != j.end(); ++it) {

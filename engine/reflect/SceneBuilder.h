@@ -45,6 +45,7 @@ class DocumentBuilder {
   std::vector<std::unique_ptr<GameObject>> objects_;
   std::vector<GameObject*> roots_;
   std::vector<std::string> rootNames_;  // as written, before any renaming
+  int depth_ = 0;                       // of the object being built
 };
 
 // Parsed template documents by resource path, kept for the run. Nothing when missing;

@@ -1,4 +1,5 @@
 #include <nlohmann/json.hpp>
+#include "engine/reflect/ContentJson.h"
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -27,8 +28,9 @@ Vec3 Material::GetVector(const std::string& name, Vec3 fallback) const {
 namespace {
 
 float Number(const json& j, const std::string& what) {
-  if (!j.is_number()) throw FieldError(what + ": expected a number, got " + j.dump());
-  return j.get<float>();
+  const std::optional<float> v = ContentFloat(j);
+  if (!v) throw FieldError(what + ": expected a number within the range of a float, got " + j.dump());
+  return *v;
 }
 
 // The material of a material document; throws FieldError naming what is wrong.
@@ -51,8 +53,9 @@ Material MaterialFromJson(const json& j) {
         if (key == "floats") {
           m.floats[p.key()] = Number(p.value(), what);
         } else if (key == "ints") {
-          if (!p.value().is_number_integer()) throw FieldError(what + ": expected a whole number");
-          m.ints[p.key()] = p.value().get<int>();
+          const std::optional<int> n = ContentInt(p.value());
+          if (!p.value().is_number_integer() || !n) throw FieldError(what + ": expected a whole number");
+          m.ints[p.key()] = *n;
         } else {
           const json& a = p.value();
           if (!a.is_array() || a.size() < 2 || a.size() > 4) throw FieldError(what + ": expected [x, y, z]");
@@ -88,9 +91,12 @@ std::shared_ptr<Material> ReadMaterialFile(const std::string& path) {
     return nullptr;
   }
   auto text = Resources::ReadFile(*file);
-  const json doc = text ? json::parse(*text, nullptr, false) : json();
+  std::string why = "cannot be read";
+  std::optional<json> parsed = text ? ParseContentJson(*text, why) : std::nullopt;
+  const json doc = parsed ? std::move(*parsed) : json();
   try {
-    if (doc.is_discarded() || doc.is_null()) throw FieldError("not JSON");
+    if (!parsed) throw FieldError(why);
+    if (doc.is_null()) throw FieldError("not JSON");
     auto m = std::make_shared<Material>(MaterialFromJson(doc));
     m->source = path;
     return m;

@@ -2,6 +2,12 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <string>
 
 #include <algorithm>
 #include <cmath>
@@ -488,6 +494,47 @@ void RenderSystem::Impl::WriteCaptures() {
   }
 }
 
+namespace {
+// The PNG is made in memory and written with every byte checked: through stdio a full disk
+// or a device that refuses writes (/dev/full) shows only at a close whose result SDL drops.
+size_t AppendPng(SDL_RWops* rw, const void* data, size_t size, size_t count) {
+  static_cast<std::string*>(rw->hidden.unknown.data1)->append(static_cast<const char*>(data), size * count);
+  return count;
+}
+int CloseMemory(SDL_RWops* rw) {
+  SDL_FreeRW(rw);
+  return 0;
+}
+bool EncodePng(SDL_Surface* s, std::string& out) {
+  SDL_RWops* rw = SDL_AllocRW();
+  if (!rw) return false;
+  rw->hidden.unknown.data1 = &out;
+  rw->write = AppendPng;
+  rw->close = CloseMemory;
+  rw->size = [](SDL_RWops*) -> Sint64 { return -1; };
+  rw->seek = [](SDL_RWops*, Sint64, int) -> Sint64 { return -1; };
+  rw->read = [](SDL_RWops*, void*, size_t, size_t) -> size_t { return 0; };
+  return IMG_SavePNG_RW(s, rw, 1) == 0 && !out.empty();
+}
+bool WriteWhole(const fs::path& file, const std::string& bytes) {
+  const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  if (fd < 0) return SDL_SetError("%s", std::strerror(errno)), false;
+  size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      SDL_SetError("%s", std::strerror(n < 0 ? errno : EIO));
+      ::close(fd);
+      return false;
+    }
+    done += static_cast<size_t>(n);
+  }
+  if (::close(fd) != 0) return SDL_SetError("%s", std::strerror(errno)), false;
+  return true;
+}
+}  // namespace
+
 bool RenderSystem::Impl::Save(const fs::path& file) const {
   if (!renderer) return false;
   int w = 0, h = 0;
@@ -502,7 +549,8 @@ bool RenderSystem::Impl::Save(const fs::path& file) const {
     }
     std::error_code ec;
     if (file.has_parent_path()) fs::create_directories(file.parent_path(), ec);
-    ok = IMG_SavePNG(s, file.string().c_str()) == 0;
+    std::string png;
+    ok = EncodePng(s, png) && WriteWhole(file, png);
   }
   if (!ok) Log::Error("Screenshot failed: " + file.generic_string() + ": " + SDL_GetError());
   if (s) SDL_FreeSurface(s);

@@ -4,6 +4,9 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 #include "engine/reflect/Reflect.h"
+#include "game/foundation/Message_Manager.h"
+#include "game/foundation/Sound_Manager.h"
+#include "game/persistence/Data_Manager.h"
 
 using Brindle::Loading_Manager;
 
@@ -41,6 +44,18 @@ eng::Routine Loading_Manager::LoadScene_CRT(std::string sceneName) {
   auto op = eng::Engine::Current().Scenes().LoadAsync(sceneName);
   while (!op->done) {
     co_await eng::NextFrame();
+  }
+  if (op->failed) {
+    // The scene that asked stays; its log line says why. The player is told, and the music
+    // the change faded out comes back, so the menu is as it was before the tap.
+    if (auto* popups = Message_Manager::In())
+      popups->Create_Info(sceneName.rfind("Level_", 0) == 0 ? kLevelFailed : kSceneFailed);
+    if (Sound_Manager* sound = Sound_Manager::In()) {
+      const Data_Manager* data = Data_Manager::In();
+      const bool muted = data && data->Get_CurrentDATAList("Option_SoundVolume") &&
+                         !data->isEqual_CurrentDATA("Option_SoundVolume", "1");
+      sound->Fade_BGM(muted ? 0.0f : 1.0f, 0.5f);
+    }
   }
   PlayCurtain("Out");
   StartRoutine(Close_CRT(), "Close_CRT");

@@ -20,6 +20,9 @@ class Loading_Manager : public Singleton<Loading_Manager> {
   // A change already under way is replaced by this one (its load is not cancelled).
   void Load_Scene(const std::string& _sceneName);
   bool IsLoading() const { return IsRoutineRunning("LoadScene_CRT"); }
+  // Told when a change fails to load (the scene that asked for it stays).
+  static constexpr const char* kLevelFailed = "This level could not be loaded.";
+  static constexpr const char* kSceneFailed = "This screen could not be loaded.";
 
  private:
   eng::Routine LoadScene_CRT(std::string sceneName);

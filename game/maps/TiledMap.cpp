@@ -1,11 +1,13 @@
 #include "game/maps/TiledMap.h"
 
 #include <cmath>
+#include <limits>
 #include <map>
 #include <optional>
 #include <set>
 
 #include "engine/core/Resources.h"
+#include "engine/reflect/ContentJson.h"
 #include "engine/core/SceneManager.h"
 #include "engine/reflect/Registry.h"
 #include "engine/reflect/SceneBuilder.h"
@@ -17,6 +19,10 @@ using nlohmann::json;
 
 // Tiled keeps flip and rotation flags in the top bits of a tile id.
 constexpr std::uint32_t kFlagMask = 0xF0000000u;
+// Far beyond any level (a long one is a few hundred tiles), well inside what the physics and
+// the renderer's floats can place: a coordinate past it is a damaged map.
+constexpr double kMaxPixels = 1e7;
+constexpr int kMaxTiles = 1 << 24;
 
 class MapReader {
  public:
@@ -24,14 +30,25 @@ class MapReader {
       : map_(map), file_(std::move(file)), dir_(std::move(dir)), scene_(scene) {}
 
   json Run() {
-    if (!map_.is_object() || map_.value("orientation", "orthogonal") != "orthogonal")
+    try {
+      return Read();
+    } catch (const nlohmann::json::exception& e) {
+      // Every read below checks its kind; this only keeps a slip from ending the game.
+      Fail(where_, what_, std::string("a value of the wrong kind: ") + e.what());
+    }
+  }
+
+ private:
+  json Read() {
+    if (!map_.is_object() || Text(map_, "orientation", "orthogonal") != "orthogonal")
       Fail("", "", "expected an orthogonal Tiled map");
-    if (map_.value("infinite", false)) Fail("", "infinite", "infinite maps are not read; untick Infinite in the map properties");
+    if (Bool(map_, "infinite", false)) Fail("", "infinite", "infinite maps are not read; untick Infinite in the map properties");
     width_ = Int(map_, "width");
     height_ = Int(map_, "height");
     tileW_ = Int(map_, "tilewidth");
     tileH_ = Int(map_, "tileheight");
     if (width_ <= 0 || height_ <= 0 || tileW_ <= 0 || tileH_ <= 0) Fail("", "width", "the map needs a size and a tile size");
+    if (static_cast<long long>(width_) * height_ > kMaxTiles) Fail("", "width", "the map has more than 16 million tiles");
     ReadTilesets();
     for (const auto& r : Array(scene_, "objects"))
       if (r.is_object() && r.contains("name") && r["name"].is_string()) sceneRoots_[r["name"].get<std::string>()] = &r;
@@ -40,7 +57,6 @@ class MapReader {
     return out_;
   }
 
- private:
   [[noreturn]] void Fail(const std::string& object, const std::string& property, const std::string& what) const {
     std::string line = "Map error in " + file_;
     if (!object.empty()) line += ": object \"" + object + "\"";
@@ -53,9 +69,44 @@ class MapReader {
     return j.is_object() && j.contains(key) && j[key].is_array() ? j[key] : kEmpty;
   }
 
-  int Int(const json& j, const char* key) const {
-    if (!j.contains(key) || !j[key].is_number_integer()) Fail("", key, "expected a whole number");
-    return j[key].get<int>();
+  int Int(const json& j, const char* key, const std::string& object = "") const {
+    const std::optional<int> v = j.is_object() && j.contains(key) ? eng::ContentInt(j[key]) : std::nullopt;
+    if (!v) Fail(object, key, "expected a whole number");
+    return *v;
+  }
+  int Int(const json& j, const char* key, int fallback, const std::string& object) const {
+    if (!j.is_object() || !j.contains(key)) return fallback;
+    return Int(j, key, object);
+  }
+  // A member of the given kind, or `fallback` when it is absent; a member of another kind is
+  // an error naming the object and the key.
+  std::string Text(const json& j, const char* key, const char* fallback, const std::string& object = "") const {
+    if (!j.is_object() || !j.contains(key)) return fallback;
+    if (!j[key].is_string()) Fail(object, key, "expected text, got " + j[key].dump());
+    return j[key].get<std::string>();
+  }
+  bool Bool(const json& j, const char* key, bool fallback, const std::string& object = "") const {
+    if (!j.is_object() || !j.contains(key)) return fallback;
+    if (!j[key].is_boolean()) Fail(object, key, "expected true or false, got " + j[key].dump());
+    return j[key].get<bool>();
+  }
+  double Number(const json& j, const char* key, double fallback, const std::string& object) const {
+    if (!j.is_object() || !j.contains(key)) return fallback;
+    const json& v = j[key];
+    if (!v.is_number() || !std::isfinite(v.get<double>()) || std::fabs(v.get<double>()) > kMaxPixels)
+      Fail(object, key, "expected a number of at most " + std::to_string(static_cast<long>(kMaxPixels)) +
+                            " in size, got " + v.dump());
+    return v.get<double>();
+  }
+  // A property's value as the kind the game needs.
+  const json& ValueOf(const std::string& object, const json& p) const {
+    if (!p.is_object() || !p.contains("value")) Fail(object, Text(p, "name", ""), "a property without a value");
+    return p["value"];
+  }
+  float FloatValue(const std::string& object, const json& p) const {
+    const std::optional<float> v = eng::ContentFloat(ValueOf(object, p));
+    if (!v) Fail(object, Text(p, "name", ""), "expected a number, got " + ValueOf(object, p).dump());
+    return *v;
   }
 
   // "../art/tiles/stage1/ground_top.svg" from the map folder gives "art/tiles/stage1/ground_top".
@@ -71,42 +122,53 @@ class MapReader {
   void ReadTilesets() {
     for (const auto& ts0 : Array(map_, "tilesets")) {
       if (!ts0.is_object() || !ts0.contains("firstgid")) Fail("", "tilesets", "a tileset without firstgid");
-      const int first = ts0["firstgid"].get<int>();
+      const int first = Int(ts0, "firstgid", "tilesets");
       json ts = ts0;
       std::filesystem::path base = dir_;
       if (ts0.contains("source")) {
         // An external tileset (.tsj / .json) beside the map.
-        const auto path = dir_ / ts0["source"].get<std::string>();
+        const std::string source = Text(ts0, "source", "", "tilesets");
+        const auto path = (dir_ / source).lexically_normal();
+        if (std::filesystem::path(source).is_absolute() || !eng::Resources::InsideRoots(path))
+          Fail("tilesets", "source", "tileset \"" + source + "\" is outside the assets");
         auto text = eng::Resources::ReadFile(path);
         if (!text) Fail("", "tilesets", "cannot read tileset " + path.generic_string());
-        ts = json::parse(*text, nullptr, false);
-        if (ts.is_discarded() || !ts.is_object())
-          Fail("", "tilesets", "tileset " + path.generic_string() + " is not Tiled JSON (save it as .tsj)");
+        std::string why;
+        std::optional<json> parsed = eng::ParseContentJson(*text, why);
+        if (!parsed || !parsed->is_object())
+          Fail("", "tilesets", "tileset " + path.generic_string() + " is not Tiled JSON (save it as .tsj)" +
+                                   (parsed ? "" : ": " + why));
+        ts = std::move(*parsed);
         base = path.parent_path();
       }
       for (const auto& t : Array(ts, "tiles")) {
-        if (!t.contains("id") || !t.contains("image"))
-          Fail("", "tilesets", "tileset \"" + ts.value("name", "") + "\": use a collection of images, one picture a tile");
-        sprites_[first + t["id"].get<int>()] = SpriteFromImage(t["image"].get<std::string>(), base);
+        if (!t.is_object() || !t.contains("id") || !t.contains("image"))
+          Fail("", "tilesets", "tileset \"" + Text(ts, "name", "") + "\": use a collection of images, one picture a tile");
+        const int id = Int(t, "id", "tilesets");
+        if (id < 0 || first > std::numeric_limits<int>::max() - id) Fail("tilesets", "id", "a tile id out of range");
+        sprites_[first + id] = SpriteFromImage(Text(t, "image", "", "tilesets"), base);
       }
     }
   }
 
   // Names first, so that a trigger may name an object placed after it.
   void CollectObjects(const json& layers) {
+    if (++layerDepth_ > 64) Fail("", "layers", "groups nested more than 64 deep");
     for (const auto& layer : layers) {
-      const std::string type = layer.value("type", "");
+      const std::string type = Text(layer, "type", "", Text(layer, "name", ""));
       if (type == "group") CollectObjects(Array(layer, "layers"));
       if (type != "objectgroup") continue;
       for (const auto& o : Array(layer, "objects")) {
+        if (!o.is_object()) Fail(Text(layer, "name", ""), "objects", "an object must be a JSON object");
         const std::string name = NameOf(o);
         if (names_.count(name) || sceneRoots_.count(name))
           Fail(name, "name", "two objects have this name; give each its own");
         names_.insert(name);
-        byId_[o.value("id", -1)] = name;
+        byId_[Int(o, "id", -1, name)] = name;
         mapObjects_[name] = &o;
       }
     }
+    --layerDepth_;
   }
 
   static std::string KindOf(const json& o) {
@@ -117,30 +179,33 @@ class MapReader {
     return "";
   }
 
-  static std::string NameOf(const json& o) {
-    std::string name = o.value("name", "");
+  std::string NameOf(const json& o) const {
+    std::string name = Text(o, "name", "");
     if (!name.empty()) return name;
     std::string kind = KindOf(o);
     if (const auto slash = kind.rfind('/'); slash != std::string::npos) kind = kind.substr(slash + 1);
-    return (kind.empty() ? "Object" : kind) + " " + std::to_string(o.value("id", 0));
+    const std::string label = (kind.empty() ? "Object" : kind);
+    return label + " " + std::to_string(Int(o, "id", 0, label));
   }
 
   float X(double px) const { return static_cast<float>(px / tileW_); }
   float Y(double py) const { return static_cast<float>(height_ - py / tileH_); }
 
-  static std::optional<json> Prop(const json& props, const std::string& name) {
+  std::optional<json> Prop(const json& props, const std::string& name) const {
     for (const auto& p : props)
-      if (p.value("name", "") == name) return p;
+      if (Text(p, "name", "") == name) return p;
     return std::nullopt;
   }
 
   // A Tiled property value as a scene value.
   json Value(const std::string& object, const json& p) const {
-    const std::string type = p.value("type", "string");
-    const std::string name = p.value("name", "");
-    const json& v = p["value"];
+    const std::string name = Text(p, "name", "", object);
+    const std::string type = Text(p, "type", "string", object);
+    const json& v = ValueOf(object, p);
     if (type == "object") {
-      const int id = v.get<int>();
+      const std::optional<int> ref = eng::ContentInt(v);
+      if (!ref) Fail(object, name, "expected an object id, got " + v.dump());
+      const int id = *ref;
       if (id == 0) return nullptr;
       auto it = byId_.find(id);
       if (it == byId_.end()) Fail(object, name, "names object " + std::to_string(id) + ", which is not in the map");
@@ -148,6 +213,7 @@ class MapReader {
     }
     if (type == "color") {
       // Tiled writes #AARRGGBB; scenes take #RRGGBBAA.
+      if (!v.is_string()) Fail(object, name, "expected a colour, got " + v.dump());
       std::string s = v.get<std::string>();
       if (s.size() == 9) return "#" + s.substr(3) + s.substr(1, 2);
       return s;
@@ -155,9 +221,10 @@ class MapReader {
     if (type == "string" && v.is_string()) {
       const std::string s = v.get<std::string>();
       if (!s.empty() && (s[0] == '[' || s[0] == '{')) {
-        json parsed = json::parse(s, nullptr, false);
-        if (parsed.is_discarded()) Fail(object, name, "starts like a JSON list or object but is not one");
-        return parsed;
+        std::string why;
+        std::optional<json> parsed = eng::ParseContentJson(s, why);
+        if (!parsed) Fail(object, name, "starts like a JSON list or object but is not one: " + why);
+        return *parsed;
       }
     }
     return v;
@@ -216,34 +283,49 @@ class MapReader {
   }
 
   void ReadLayers(const json& layers, float z) {
+    if (++layerDepth_ > 64) Fail("", "layers", "groups nested more than 64 deep");
     for (const auto& layer : layers) {
-      const std::string type = layer.value("type", "");
+      const std::string lname = Text(layer, "name", "");
+      where_ = lname;
+      const std::string type = Text(layer, "type", "", lname);
       const json& props = Array(layer, "properties");
       float lz = z;
-      if (auto p = Prop(props, "z")) lz = p->at("value").get<float>();
+      if (auto p = Prop(props, "z")) lz = FloatValue(lname, *p);
       if (type == "group") ReadLayers(Array(layer, "layers"), lz);
       else if (type == "tilelayer") TileLayer(layer, props, lz);
       else if (type == "objectgroup") ObjectLayer(layer, lz);
     }
+    --layerDepth_;
   }
 
   void TileLayer(const json& layer, const json& props, float z) {
-    const std::string lname = layer.value("name", "Tiles");
+    const std::string lname = Text(layer, "name", "Tiles");
     if (layer.contains("encoding") && layer["encoding"] != "csv")
       Fail(lname, "encoding", "save tile layers as CSV (Map > Map Properties > Tile Layer Format)");
     if (layer.contains("chunks")) Fail(lname, "chunks", "infinite maps are not read");
     const json& data = Array(layer, "data");
-    const int w = layer.value("width", width_);
-    if (static_cast<int>(data.size()) != w * layer.value("height", height_)) Fail(lname, "data", "tile count does not match the layer's size");
+    const int w = Int(layer, "width", width_, lname), h = Int(layer, "height", height_, lname);
+    if (w <= 0 || h <= 0 || static_cast<long long>(w) * h > kMaxTiles) Fail(lname, "width", "a layer needs a sane size");
+    if (static_cast<long long>(data.size()) != static_cast<long long>(w) * h)
+      Fail(lname, "data", "tile count does not match the layer's size");
     bool collide = true;
-    if (auto p = Prop(props, "collide")) collide = p->at("value").get<bool>();
+    if (auto p = Prop(props, "collide")) {
+      if (!ValueOf(lname, *p).is_boolean()) Fail(lname, "collide", "expected true or false");
+      collide = ValueOf(lname, *p).get<bool>();
+    }
     int order = 0;
-    if (auto p = Prop(props, "SortingOrder")) order = p->at("value").get<int>();
-    const bool shown = layer.value("visible", true);
+    if (auto p = Prop(props, "SortingOrder")) {
+      const std::optional<int> v = eng::ContentInt(ValueOf(lname, *p));
+      if (!v) Fail(lname, "SortingOrder", "expected a whole number");
+      order = *v;
+    }
+    const bool shown = Bool(layer, "visible", true, lname);
 
     json tiles = json::array();
     std::vector<bool> solid(data.size(), false);
     for (size_t i = 0; i < data.size(); ++i) {
+      if (!data[i].is_number_unsigned() || data[i].get<std::uint64_t>() > 0xFFFFFFFFu)
+        Fail(lname, "data", "expected tile ids, got " + data[i].dump());
       const std::uint32_t gid = data[i].get<std::uint32_t>() & ~kFlagMask;
       if (gid == 0) continue;
       auto it = sprites_.find(static_cast<int>(gid));
@@ -272,12 +354,13 @@ class MapReader {
   void ObjectLayer(const json& layer, float z) {
     for (const auto& o : Array(layer, "objects")) {
       const std::string name = NameOf(o);
+      where_ = name;
       const std::string kind = KindOf(o);
       if (o.contains("template")) Fail(name, "template", "Tiled object templates (.tx) are not read; set the object's class");
       if (kind.empty()) Fail(name, "class", "no class: set it to a template path such as Level/Coin, or Trigger");
-      const double w = o.value("width", 0.0), h = o.value("height", 0.0);
-      const bool area = w > 0 && h > 0 && !o.value("point", false) && !o.value("ellipse", false);
-      double cx = o.value("x", 0.0), cy = o.value("y", 0.0);
+      const double w = Number(o, "width", 0.0, name), h = Number(o, "height", 0.0, name);
+      const bool area = w > 0 && h > 0 && !Bool(o, "point", false, name) && !Bool(o, "ellipse", false, name);
+      double cx = Number(o, "x", 0.0, name), cy = Number(o, "y", 0.0, name);
       if (area && o.contains("gid")) {
         cx += w / 2;  // a tile object stands on its bottom-left corner
         cy -= h / 2;
@@ -289,7 +372,7 @@ class MapReader {
       const json& props = Array(o, "properties");
       json entry = kind == "Trigger" ? Trigger(o, name, props, w, h) : Template(o, name, kind, props, w, h, area);
       entry["name"] = name;
-      if (!o.value("visible", true)) entry["active"] = false;
+      if (!Bool(o, "visible", true, name)) entry["active"] = false;
       if (entry.contains("position")) pos[2] = entry["position"][2];
       entry["position"] = pos;
       out_.push_back(entry);
@@ -302,13 +385,15 @@ class MapReader {
     json receiver, arg;
     bool hasArg = false;
     for (const auto& p : props) {
-      const std::string pn = p.value("name", "");
+      const std::string pn = Text(p, "name", "", name);
+      what_ = pn;
       if (pn == "message") {
-        message = p["value"].get<std::string>();
+        if (!ValueOf(name, p).is_string()) Fail(name, pn, "expected the name of an operation");
+        message = ValueOf(name, p).get<std::string>();
       } else if (pn == "receiver") {
         receiver = Value(name, p);
       } else if (pn == "arg") {
-        arg = p.value("type", "") == "object" ? json{{"object", Value(name, p)}} : Value(name, p);
+        arg = Text(p, "type", "", name) == "object" ? json{{"object", Value(name, p)}} : Value(name, p);
         hasArg = true;
       } else {
         Fail(name, pn, "a trigger takes message, receiver and arg");
@@ -346,10 +431,11 @@ class MapReader {
     json entry = {{"template", kind}};
     json override = json::object();
     for (const auto& p : props) {
-      const std::string pn = p.value("name", "");
+      const std::string pn = Text(p, "name", "", name);
+      what_ = pn;
       const json v = Value(name, p);
       if (pn == "z") {
-        entry["position"] = {0, 0, v.get<float>()};
+        entry["position"] = {0, 0, FloatValue(name, p)};
       } else if (pn == "tag") {
         entry["tag"] = v;
       } else if (pn == "scale") {
@@ -412,6 +498,8 @@ class MapReader {
   std::map<int, std::string> byId_;
   std::set<std::string> names_;
   json out_ = json::array();
+  std::string where_, what_;  // the object and property being read, for the last-resort error
+  int layerDepth_ = 0;
 };
 
 const bool kRegistered = [] {
@@ -474,9 +562,10 @@ void ExpandScene(json& doc, const std::string& sceneFile) {
   if (!path) throw eng::BuildError("Map error in " + file + ": no such map (setting \"map\" of " + sceneFile + ")");
   auto text = eng::Resources::ReadFile(*path);
   if (!text) throw eng::BuildError("Map error in " + path->generic_string() + ": cannot read the file");
-  json map = json::parse(*text, nullptr, false);
-  if (map.is_discarded()) throw eng::BuildError("Map error in " + path->generic_string() + ": bad JSON");
-  json objects = MapToObjects(map, path->generic_string(), path->parent_path(), doc);
+  std::string why;
+  std::optional<json> map = eng::ParseContentJson(*text, why);
+  if (!map) throw eng::BuildError("Map error in " + path->generic_string() + ": " + why);
+  json objects = MapToObjects(*map, path->generic_string(), path->parent_path(), doc);
   if (!doc.contains("objects") || !doc["objects"].is_array()) return;  // the builder reports it
   for (auto& o : objects) doc["objects"].push_back(std::move(o));
 }

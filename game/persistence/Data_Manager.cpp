@@ -1,6 +1,8 @@
 #include "game/persistence/Data_Manager.h"
 
 #include <algorithm>
+#include <cmath>
+#include <vector>
 
 #include "engine/core/Api.h"
 #include "engine/core/Engine.h"
@@ -80,7 +82,17 @@ void Data_Manager::LoadSaveFile() {
   File_Manager* files = File_Manager::In();
   if (!files) return;
   const std::string fileName = Get_SaveSlotFilename(kMainSlot);
-  if (files->isFile(fileName)) {
+  std::string why;
+  File_Manager::FileState state = files->StateOf(fileName, &why);
+  for (int attempt = 1; state == File_Manager::FileState::Failed && attempt < File_Manager::kReadTries; ++attempt)
+    state = files->StateOf(fileName, &why);
+  if (state == File_Manager::FileState::Failed || state == File_Manager::FileState::InTheWay) {
+    // Whatever is there may hold the player's progress: a fresh store must not replace it.
+    eng::Log::Error("[X] Can not read save file: " + fileName + ": " + why);
+    files->RefuseSaving(fileName, why);
+    return;
+  }
+  if (state == File_Manager::FileState::Present) {
     std::optional<Store> loaded;
     try {
       loaded = files->Load_File<Store>(fileName);
@@ -90,6 +102,7 @@ void Data_Manager::LoadSaveFile() {
       return;
     }
     if (!loaded) return;  // gone between the two looks; Load_File has said so
+    DropImpossibleValues(*loaded);
     Set_SaveSlot(kMainSlot, std::move(*loaded));
     eng::Log::Info("Load savedata.");
   } else {
@@ -98,6 +111,36 @@ void Data_Manager::LoadSaveFile() {
     eng::Log::Info("Create save data.");
   }
   if (IsOnlyCurrentData) Load_Slot(kMainSlot);
+}
+
+void Data_Manager::DropImpossibleValues(Store& store) {
+  std::vector<std::string> times, counts;
+  for (const auto& [key, list] : store) {
+    if (key.rfind(kClearTimePrefix, 0) == 0 && !list.empty() && !TimeOf(list.front())) times.push_back(key);
+    const bool counter = std::find(std::begin(kCounters), std::end(kCounters), key) != std::end(kCounters);
+    if (counter && (list.empty() || !CountOf(list.front()))) counts.push_back(key);
+  }
+  for (const std::string& key : times) {
+    eng::Log::Error("[X] " + key + ": \"" + Get_DATA(store, key) + "\" is no clear time; counted as none");
+    Clear_DATA(store, key);
+  }
+  // A count that is none starts again from nothing, as an absent one does on its first step.
+  for (const std::string& key : counts) {
+    eng::Log::Error("[X] " + key + ": \"" + Get_DATA(store, key) + "\" is no count; counted from 0");
+    Set_DATA(store, key, "0");
+  }
+}
+
+std::optional<int> Data_Manager::CountOf(const std::string& text) {
+  const std::optional<int> v = eng::ParseInt(text);
+  if (!v || *v < 0) return std::nullopt;
+  return v;
+}
+
+std::optional<float> Data_Manager::TimeOf(const std::string& text) {
+  const std::optional<float> v = eng::ParseFloat(text);
+  if (!v || !std::isfinite(*v) || !(*v > 0)) return std::nullopt;
+  return v;
 }
 
 // ---- a given store ----

@@ -114,12 +114,24 @@ class Data_Manager : public eng::Component {
   bool Save_Game(const std::string& _name);
   // Writes an empty store to the file of slot "0"; the current data and slots stay.
   void Initialize_Savedata();
+  // A stored clear time as seconds: a finite number above 0; nothing for any other text.
+  static std::optional<float> TimeOf(const std::string& text);
+  static constexpr const char* kClearTimePrefix = "Stage_ClearTime_";
+  // A stored count: a whole number of 0 or more; nothing for any other text.
+  static std::optional<int> CountOf(const std::string& text);
+  // The counts the game adds to one step at a time.
+  static constexpr const char* kCounters[] = {"Player_Jump", "Player_Death", "Player_GoldLeaf"};
+
   // Asks the engine for "Screenshot_<_name>.png" in the data folder; false (logged) when it
   // cannot. The data is not touched.
   bool Capture_Screenshot(const std::string& _name);
 
  private:
   void LoadSaveFile();
+  // Best times that cannot be times ("NaN", "abc", "-1") are emptied: they would never be
+  // beaten, and would hide the best from the HUD. Counts that are no counts start from 0
+  // rather than fail at every step.
+  static void DropImpossibleValues(Store& store);
   bool WriteSlotFile(const std::string& slot, const Store& data);
   static inline eng::Handle<Data_Manager> instance_;
 };

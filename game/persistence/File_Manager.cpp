@@ -1,12 +1,15 @@
 #include "game/persistence/File_Manager.h"
 
+#include <chrono>
 #include <system_error>
+#include <thread>
 
 #include "engine/core/Api.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/reflect/Reflect.h"
 #include "game/foundation/Game_Manager.h"
+#include "game/foundation/Message_Manager.h"
 #include "game/persistence/AtomicFile.h"
 
 namespace fs = std::filesystem;
@@ -49,6 +52,37 @@ bool File_Manager::isFile(const std::string& _name) const {
   return path && fs::is_regular_file(*path, ec);
 }
 
+File_Manager::FileState File_Manager::StateOf(const std::string& _name, std::string* why) const {
+  const auto path = PathOf(_name);
+  if (!path) return FileState::Missing;
+  std::error_code ec;
+  const fs::file_status st = fs::status(*path, ec);
+  if (ec && ec != std::errc::no_such_file_or_directory) {
+    if (why) *why = ec.message();
+    return FileState::Failed;
+  }
+  if (!fs::exists(st)) return FileState::Missing;
+  if (!fs::is_regular_file(st)) {
+    if (why) *why = "something that is not a file is in its place";
+    return FileState::InTheWay;
+  }
+  return FileState::Present;
+}
+
+void File_Manager::RefuseSaving(const std::string& _name, const std::string& why) {
+  const auto path = PathOf(_name);
+  if (!path || refused_.count(*path)) return;
+  refused_[*path] = why;
+  eng::Log::Error("[X] Saving is off for this run: " + path->string() + ": " + why + "; the file is left as it is");
+  TellCannotSave();
+}
+
+void File_Manager::TellCannotSave() {
+  if (toldCannotSave_) return;
+  toldCannotSave_ = true;
+  if (auto* popups = Brindle::Message_Manager::In()) popups->Create_Info(kCannotSave);
+}
+
 bool File_Manager::Info_Dicrectory(const std::string& _path) {
   // `all` also makes missing parents, for the data folder itself.
   auto makeFolder = [](const fs::path& folder, bool all) {
@@ -74,7 +108,17 @@ bool File_Manager::Info_Dicrectory(const std::string& _path) {
 
 bool File_Manager::SaveText(const std::string& name, const std::string& json) {
   const auto path = PathOf(name);
-  if (!path || !Info_Dicrectory(name)) return false;
+  if (!path) return false;
+  if (auto it = refused_.find(*path); it != refused_.end()) {
+    eng::Log::Error("[X] File Save: " + path->string() + ": not written: " + it->second);
+    TellCannotSave();
+    return false;
+  }
+  if (!Info_Dicrectory(name)) {
+    TellCannotSave();
+    return false;
+  }
+  std::string warning;
   try {
     const std::string bytes = savefile::WrapRecords(Encrypt_Data(json));
     std::error_code ec;
@@ -83,11 +127,14 @@ bool File_Manager::SaveText(const std::string& name, const std::string& json) {
       eng::Log::Info("[System] Kept the unreadable save file as: " + kept.string());
     }
     unreadable_.erase(*path);
-    savefile::ReplaceFile(*path, bytes);
+    savefile::ReplaceFile(*path, bytes, &warning);
   } catch (const savefile::Error& e) {
     eng::Log::Error("[X] File Save: " + path->string() + ": " + e.what());
+    TellCannotSave();
     return false;
   }
+  // The new file is in place; only its survival of a power cut in the next moments is unsure.
+  if (!warning.empty()) eng::Log::Info("[!] File Save: " + path->string() + ": saved, but " + warning);
   eng::Log::Info("파일 저장 성공: " + path->string());
   return true;
 }
@@ -101,8 +148,25 @@ void File_Manager::LoadText(const std::string& name, const std::function<void(co
     return;
   }
   eng::Log::Info("Data has been loaded: " + path->string());
+  std::string file;
+  for (int attempt = 1;; ++attempt) {
+    try {
+      file = savefile::ReadFileBytes(*path, kMaxFileBytes);
+      break;
+    } catch (const savefile::ReadFailure& e) {
+      // A busy or failing disk often answers the next time; the bytes may well be good.
+      if (attempt < kReadTries) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20 * attempt));
+        continue;
+      }
+      RefuseSaving(name, std::string("it could not be read: ") + e.what());
+      throw savefile::ReadFailure(path->string() + ": " + e.what());
+    } catch (const savefile::Error& e) {
+      unreadable_.insert(*path);
+      throw savefile::Error(path->string() + ": " + e.what());
+    }
+  }
   try {
-    const std::string file = savefile::ReadFileBytes(*path, kMaxFileBytes);
     parse(Decrypt_Data(savefile::UnwrapRecords(file)));
   } catch (const savefile::Error& e) {
     unreadable_.insert(*path);

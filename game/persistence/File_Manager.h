@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <set>
@@ -35,6 +36,18 @@ class File_Manager : public eng::Component {
   // True when the file of `_name` (no extension) exists.
   bool isFile(const std::string& _name) const;
 
+  // What is at the file's place: nothing, a file, something that is no file (a folder), or
+  // nothing that the system would say (the look itself failed, `why` says how).
+  enum class FileState { Missing, Present, InTheWay, Failed };
+  FileState StateOf(const std::string& _name, std::string* why = nullptr) const;
+  // From now on this run writes nothing over the file of `_name`: what is there may be the
+  // player's progress, which could not be read. Logged once, and the player is told.
+  void RefuseSaving(const std::string& _name, const std::string& why);
+  // Told once a run, the first time a save cannot be made.
+  static constexpr const char* kCannotSave = "Progress cannot be saved.";
+  // A read the system failed is tried this many times before saving is refused.
+  static constexpr int kReadTries = 3;
+
   // Writes the file of `_name` atomically: a crash or a full disk leaves the old file as it
   // was. A file that an earlier Load_File could not read is first kept beside itself as
   // "<name>.dat.unreadable-<n>". Failures are logged; true when the new file is in place.
@@ -45,7 +58,9 @@ class File_Manager : public eng::Component {
 
   // The value read back from the file of `_name`; nothing (logged) when there is no file.
   // Throws savefile::Error, naming the path and the failed layer, when the file exists but
-  // cannot be read; the file is left untouched and the caller logs the failure.
+  // cannot be read; the file is left untouched and the caller logs the failure. A read the
+  // system failed is retried; when it keeps failing it throws savefile::ReadFailure and saving
+  // over that file is refused for the rest of the run.
   template <class T = Store>
   std::optional<T> Load_File(const std::string& _name) {
     std::optional<T> value;
@@ -89,9 +104,14 @@ class File_Manager : public eng::Component {
   bool SaveText(const std::string& name, const std::string& json);
   void LoadText(const std::string& name, const std::function<void(const std::string&)>& parse);
 
+  void TellCannotSave();
+
   static inline eng::Handle<File_Manager> instance_;
   // Paths that failed to load; their files are kept aside before a save replaces them.
   std::set<std::filesystem::path> unreadable_;
+  // Paths never to be written this run, with why.
+  std::map<std::filesystem::path, std::string> refused_;
+  bool toldCannotSave_ = false;
 };
 
 // Stores are read straight from the parser's events (see savefile::JsonToStore).

@@ -123,4 +123,42 @@ TEST_F(Binary, ScreenshotThatCannotBeWrittenFailsTheRun) {
   EXPECT_NE(r.err.find("Screenshot failed: "), std::string::npos) << r.err;
 }
 
+// Surroundings that cannot work end the run with the status docs/cli.md gives, never as a
+// success: a data folder that holds nothing, a screenshot not written to the last byte, numbers
+// no run can have and --input files that are no script.
+TEST_F(Binary, SurroundingsThatCannotWorkAreNoSuccess) {
+  std::ofstream(dir_ / "a file") << "x";
+  fs::create_directories(dir_ / "folder");
+  {
+    std::ofstream big(dir_ / "big.txt");
+    for (int i = 0; i < 500000; ++i) big << "0.5 jump\n";
+  }
+  struct Case {
+    std::string args;
+    int status;
+    std::string says;
+  };
+  const std::string file = (dir_ / "a file").string();
+  const Case cases[] = {
+      {"--headless --frames 2 --scene Demo --data-dir '" + file + "'", 1, "is not a folder"},
+      {"--headless --frames 2 --scene Demo --data-dir /dev/null", 1, "is not a folder"},
+      {"--headless --frames 2 --scene Demo --data-dir '" + file + "/sub'", 1, "cannot make the data folder"},
+      {"--headless --frames 2 --scene Demo --screenshot /dev/full " + Data(), 1, "Screenshot failed: /dev/full"},
+      {"--headless --seconds 1e300 " + Data(), 2, "--seconds: expected seconds"},
+      {"--headless --seconds 0x10 " + Data(), 2, "--seconds: expected seconds"},
+      {"--headless --screenshot a.png --at 1e300 " + Data(), 2, "--at: expected seconds"},
+      {"--headless --input '" + (dir_ / "folder").string() + "' " + Data(), 2, "is not a file"},
+      {"--headless --input /dev/zero " + Data(), 2, "is not a file"},
+      {"--headless --input '" + (dir_ / "big.txt").string() + "' " + Data(), 2, "is larger than 4 MiB"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args);
+    const Outcome r = Goldleaf(c.args);
+    EXPECT_EQ(r.status, c.status) << r.err;
+    EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find("Screenshot saved"), std::string::npos);
+    EXPECT_EQ(r.err.find("Create save data."), std::string::npos);
+  }
+}
+
 }  // namespace

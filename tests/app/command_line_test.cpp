@@ -1,6 +1,8 @@
 // The command line: what each option sets, and the errors that end the run with status 2.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/app/CommandLine.h"
 #include "engine/app/FrameStats.h"
 
@@ -68,10 +70,33 @@ TEST(CommandLine, BadLinesNameWhatIsWrong) {
       {{"stray"}, "unexpected argument \"stray\""},
       {{"--scene"}, "--scene needs a value"},
       {{"--scene="}, "--scene needs a value"},
-      {{"--headless", "--seconds", "abc"}, "--seconds: expected seconds (a number of 0 or more), got \"abc\""},
+      {{"--headless", "--seconds", "abc"},
+       "--seconds: expected seconds (a plain decimal from 0 to 1666666), got \"abc\""},
       {{"--headless", "--seconds", "0"}, "--seconds: expected more than 0, got \"0\""},
-      {{"--headless", "--seconds", "-1"}, "--seconds: expected seconds (a number of 0 or more), got \"-1\""},
+      {{"--headless", "--seconds", "-1"},
+       "--seconds: expected seconds (a plain decimal from 0 to 1666666), got \"-1\""},
       {{"--headless", "--frames", "1.5"}, "--frames: expected a whole number of 1 or more, got \"1.5\""},
+      {{"--headless", "--seconds", "1e300"},
+       "--seconds: expected seconds (a plain decimal from 0 to 1666666), got \"1e300\""},
+      {{"--headless", "--seconds", "0x10"},
+       "--seconds: expected seconds (a plain decimal from 0 to 1666666), got \"0x10\""},
+      {{"--headless", "--seconds", "inf"},
+       "--seconds: expected seconds (a plain decimal from 0 to 1666666), got \"inf\""},
+      {{"--headless", "--seconds", "nan"},
+       "--seconds: expected seconds (a plain decimal from 0 to 1666666), got \"nan\""},
+      {{"--headless", "--seconds", " 5"},
+       "--seconds: expected seconds (a plain decimal from 0 to 1666666), got \" 5\""},
+      {{"--headless", "--seconds", "1.5.2"},
+       "--seconds: expected seconds (a plain decimal from 0 to 1666666), got \"1.5.2\""},
+      {{"--headless", "--seconds", "1666667"},
+       "--seconds: expected seconds (a plain decimal from 0 to 1666666), got \"1666667\""},
+      {{"--headless", "--seconds", "5e1"},
+       "--seconds: expected seconds (a plain decimal from 0 to 1666666), got \"5e1\""},
+      {{"--headless", "--screenshot", "a.png", "--at", "1e300"},
+       "--at: expected seconds (a plain decimal from 0 to 1666666), got \"1e300\""},
+      {{"--headless", "--frames", " 7"}, "--frames: expected a whole number of 1 or more, got \" 7\""},
+      {{"--headless", "--frames", "+7"}, "--frames: expected a whole number of 1 or more, got \"+7\""},
+      {{"--headless", "--frames", "100000001"}, "--frames: expected a whole number of 1 or more, got \"100000001\""},
       {{"--headless", "--frames", "0"}, "--frames: expected a whole number of 1 or more, got \"0\""},
       {{"--seed", "-3"}, "--seed: expected a whole number from 0 to 4294967295, got \"-3\""},
       {{"--seed", "4294967296"}, "--seed: expected a whole number from 0 to 4294967295, got \"4294967296\""},
@@ -88,6 +113,28 @@ TEST(CommandLine, BadLinesNameWhatIsWrong) {
     const auto cl = ParseCommandLine(c.args);
     EXPECT_EQ(cl.error, c.error) << c.args.front();
   }
+}
+
+// A day's run at 60 frames a second holds no more than its first minute did, and its figures
+// stay within one bucket of the exact ones.
+TEST(FrameStats, MemoryStaysTheSameAsTheRunGoesOn) {
+  eng::FrameStats stats;
+  for (int i = 0; i < 3600; ++i) stats.Add(0.001 + (i % 100) * 1e-5);
+  const size_t minute = stats.MemoryBytes();
+  std::vector<double> all;
+  for (long i = 0; i < 24L * 3600 * 60; ++i) {
+    const double t = i % 1000 == 0 ? 0.050 : 0.001 + (i % 100) * 1e-5;
+    stats.Add(t);
+    if (i % 97 == 0) all.push_back(t);
+  }
+  EXPECT_EQ(stats.MemoryBytes(), minute);
+  EXPECT_LT(minute, 96u * 1024);
+  std::sort(all.begin(), all.end());
+  const auto s = stats.Summarize();
+  EXPECT_NEAR(s.median, all[all.size() / 2], all[all.size() / 2] * 0.011);
+  EXPECT_NEAR(s.p99, all[static_cast<size_t>(all.size() * 0.99)], 0.0011 * 1.01);
+  EXPECT_DOUBLE_EQ(s.worst, 0.050);
+  EXPECT_EQ(stats.Count(), 3600u + 24u * 3600 * 60);
 }
 
 TEST(FrameStats, NearestRankPercentiles) {

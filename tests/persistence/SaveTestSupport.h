@@ -9,6 +9,7 @@
 
 #include "engine/app/Harness.h"
 #include "engine/core/Log.h"
+#include "game/persistence/AtomicFile.h"
 #include "game/persistence/SaveCodec.h"
 
 namespace savetest {
@@ -26,6 +27,18 @@ inline void WriteBytes(const std::filesystem::path& path, std::string_view bytes
 // A save file around any JSON text, under the build's key.
 inline std::string FileOfJson(std::string_view json) {
   return savefile::WrapRecords(savefile::EncryptText(json, savefile::BuildKey()));
+}
+
+// Makes the file layer fail as the hook says while it lives.
+struct InjectFaults {
+  explicit InjectFaults(savefile::FaultHook hook) { savefile::SetFaultsForTests(std::move(hook)); }
+  ~InjectFaults() { savefile::SetFaultsForTests({}); }
+  InjectFaults(const InjectFaults&) = delete;
+  InjectFaults& operator=(const InjectFaults&) = delete;
+};
+// A hook failing every `step` with `err`.
+inline savefile::FaultHook Always(savefile::Step step, int err) {
+  return [step, err](savefile::Step s, const std::filesystem::path&) { return s == step ? err : 0; };
 }
 
 inline std::filesystem::path SlotFile(eng::Harness& h) { return h.DataDir() / "goldleaf_0.dat"; }

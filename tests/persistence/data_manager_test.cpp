@@ -502,7 +502,7 @@ TEST(DataStore, AFailedSaveIsNotReportedAsDone) {
   eng::Harness h;
   Data_Manager* data = Data_Manager::In();
   const std::string before = ReadBytes(SlotFile(h));
-  fs::create_symlink("/dev/full", h.DataDir() / "goldleaf_0.dat.tmp");
+  savetest::InjectFaults full(savetest::Always(savefile::Step::Write, ENOSPC));
   data->Set_currentDATA("Player_Death", "1");
   eng::Log::ClearCapture();
   EXPECT_FALSE(data->Save_CurrentData2Slot("0"));

@@ -163,10 +163,9 @@ TEST(File_Manager, AFailedWriteLeavesTheOldFileAsItWas) {
     const char* logPrefix;
   };
   const Case cases[] = {
-      {"the disk is full", "goldleaf_0",
-       [](const fs::path& dir) { fs::create_symlink("/dev/full", dir / "goldleaf_0.dat.tmp"); }, "[X] File Save: "},
       {"the temporary file cannot be made", "goldleaf_0",
-       [](const fs::path& dir) { fs::create_directory(dir / "goldleaf_0.dat.tmp"); }, "[X] File Save: "},
+       [](const fs::path& dir) { fs::create_directories(dir / "goldleaf_0.dat.tmp" / "someone's"); },
+       "[X] File Save: "},
       {"the file's place is a folder", "slot",
        [](const fs::path& dir) {
          fs::remove(dir / "slot.dat");
@@ -203,8 +202,10 @@ TEST(File_Manager, AFailedWriteLeavesTheOldFileAsItWas) {
   eng::Harness h;
   File_Manager* files = File_Manager::In();
   ASSERT_TRUE(files->Save_File("goldleaf_0", Store{}));
-  fs::create_symlink("/dev/full", h.DataDir() / "goldleaf_0.dat.tmp");
-  EXPECT_FALSE(files->Save_File("goldleaf_0", SampleStore()));
+  {
+    savetest::InjectFaults full(savetest::Always(savefile::Step::Write, ENOSPC));
+    EXPECT_FALSE(files->Save_File("goldleaf_0", SampleStore()));
+  }
   EXPECT_FALSE(fs::exists(fs::symlink_status(h.DataDir() / "goldleaf_0.dat.tmp")));
   EXPECT_EQ(files->Load_File<Store>("goldleaf_0"), Store{});
   EXPECT_TRUE(files->Save_File("goldleaf_0", SampleStore()));
