@@ -5,6 +5,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/reflect/Reflect.h"
 #include "game/foundation/Message_Manager.h"
+#include "game/foundation/Message_Manager.h"
 #include "game/foundation/Sound_Manager.h"
 #include "game/persistence/Data_Manager.h"
 
@@ -24,6 +25,7 @@ void Loading_Manager::Awake() {
 }
 
 void Loading_Manager::Load_Scene(const std::string& _sceneName) {
+  if (auto* popups = Message_Manager::In()) popups->Close_All();
   StopRoutine("LoadScene_CRT");
   eng::RoutineHandle started = StartRoutine(LoadScene_CRT(_sceneName), "LoadScene_CRT");
   if (!started.Running()) {

@@ -109,6 +109,20 @@ void Message_Manager::Close_Message() {
   }
 }
 
+bool Message_Manager::HasOpen() const {
+  for (const auto& popup : Message_List)
+    if (popup) return true;
+  return false;
+}
+
+void Message_Manager::Close_All() {
+  auto open = std::move(Message_List);
+  Message_List.clear();
+  for (auto& popup : open)
+    if (eng::GameObject* p = popup.Get()) eng::Destroy(p);
+  Show(_Window, false);
+}
+
 void Message_Manager::Hide_Window() {
   std::erase_if(Message_List, [](const eng::Handle<eng::GameObject>& h) { return !h; });
   if (Message_List.empty()) Show(_Window, false);

@@ -31,6 +31,11 @@ class Message_Manager : public Singleton<Message_Manager> {
   void Create_Info(const std::string& _content) { Create_Message(_content, nullptr); }
   // Closes the newest popup as its no button would.
   void Close_Message();
+  // Whether any popup is open.
+  bool HasOpen() const;
+  // Takes every open popup away without answering it: a question asked in a scene that is
+  // being left must not outlive it (its answer would act on the scene that follows).
+  void Close_All();
   void Hide_Window();
   void Remove(eng::GameObject& popup);
 };

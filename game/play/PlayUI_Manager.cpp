@@ -150,8 +150,16 @@ void PlayUI_Manager::Active_GameOver() {
   }
 }
 
+// Once the run is over (cleared) or a way out is under way, there is nothing to pause: the
+// pause menu would freeze the clear window's reveal or sit over the curtain.
+bool PlayUI_Manager::LeavingOrDone() {
+  const std::string state = State();
+  return state == "Clear" || state == "Retry" || state == "Main";
+}
+
 void PlayUI_Manager::Active_Menu(bool _on) {
   if (_on) {
+    if (LeavingOrDone()) return;
     eng::Time::SetScale(0);
     PlaySound("Whoosh_Single");
     const std::string state = State();
@@ -184,6 +192,8 @@ void PlayUI_Manager::ShowMenuDim(bool on) {
 }
 
 void PlayUI_Manager::Click_Re() {
+  // A second tap while the curtain closes (or after leaving was chosen) changes nothing.
+  if (State() == "Retry" || State() == "Main") return;
   SetState("Retry");
   eng::Time::SetScale(1);
   // The run keys stay, so the level resumes at its checkpoint with its time.
@@ -192,7 +202,8 @@ void PlayUI_Manager::Click_Re() {
 
 void PlayUI_Manager::Click_Main() {
   auto* popups = Brindle::Message_Manager::In();
-  if (!popups) return;
+  if (!popups || popups->HasOpen()) return;
+  if (State() == "Retry" || State() == "Main") return;
   popups->Create_Message("", [] {
     SetState("Main");
     eng::Time::SetScale(1);

@@ -56,4 +56,5 @@ class PlayUI_Manager : public SingletonOnce<PlayUI_Manager> {
 
  private:
   void ShowMenuDim(bool on);
+  static bool LeavingOrDone();
 };

@@ -44,6 +44,12 @@ TEST_F(Loop, NewPlayerClearsPlaysOnToTheMenuAndFindsItAfterARestart) {
   StartLevelFromTab(1);
 
   const float time = ClearWithRecordedJumps("Level_1_1");
+  // The run is over: the pause button no longer pauses, so the clear window plays on.
+  H().StepSeconds(1);
+  eng::ui::Click(*Find("HUD/Top/Pause_Btn"));
+  H().StepFrames(1);
+  EXPECT_EQ(eng::Time::Scale(), 1);
+  EXPECT_FALSE(Find("HUD/Menu")->ActiveSelf());
   // The run-out after the goal: she runs on, on solid ground, and nothing counts against her.
   Play_Manager* pm = Play_Manager::In();
   H().StepSeconds(5);
@@ -134,6 +140,11 @@ TEST_F(Loop, AKnockDownAfterACheckpointRetriesFromItAndEveryWayOutUnpauses) {
   const float atCheckpoint = Play_Manager::In()->PlayTime;
   ASSERT_TRUE(H().StepUntil([&] { return State() == "End"; }, 30));
   Tap("HUD/GameOver/Retry_Btn", 3);
+  // A second tap, on the leave button while the curtain closes, asks nothing.
+  H().StepSeconds(0.2f);
+  eng::ui::Click(*Find("HUD/GameOver/Main_Btn"));
+  H().StepFrames(1);
+  EXPECT_FALSE(PopupOpen());
   EXPECT_EQ(eng::ParseInt(Data().Get_CurrentDATA("Player_Death")).value_or(0), 1);
   ASSERT_TRUE(H().StepUntil([&] { return State() == "Playing"; }, 8));
   EXPECT_EQ(Scene(), "Level_1_1");
