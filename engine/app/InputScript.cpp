@@ -64,21 +64,16 @@ InputScript ParseInputScript(const std::string& text, const std::string& name) {
       return fail("expected a time in seconds (0 or more), got \"" + timeText + "\"");
     if (action.empty()) return fail("expected an action after the time");
     std::vector<std::string> args;
-    if (action == "scene") {
+    // A scene name or an object path runs to the end of the line: names may hold spaces.
+    if (action == "scene" || action == "click") {
+      const bool scene = action == "scene";
       std::string rest;
       std::getline(words, rest);
-      a.kind = InputAction::Kind::Scene;
+      a.kind = scene ? InputAction::Kind::Scene : InputAction::Kind::Click;
       a.path = Trim(rest);
-      if (a.path.empty()) return fail("scene needs the name of a scene, like Level_1_1");
-      out.actions.push_back(a);
-      continue;
-    }
-    if (action == "click") {
-      std::string rest;
-      std::getline(words, rest);
-      a.kind = InputAction::Kind::Click;
-      a.path = Trim(rest);
-      if (a.path.empty()) return fail("click needs the path of an object, like Canvas/Menu/Start_Btn");
+      if (a.path.empty())
+        return fail(scene ? "scene needs the name of a scene, like Level_1_1"
+                          : "click needs the path of an object, like Canvas/Menu/Start_Btn");
       out.actions.push_back(a);
       continue;
     }
