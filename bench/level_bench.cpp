@@ -11,12 +11,15 @@
 #include <sstream>
 #include <string>
 
+#include "engine/app/EngineTypes.h"
 #include "engine/app/Harness.h"
 #include "engine/app/InputScript.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "game/GameTypes.h"
+#include "game/foundation/Tags.h"
 
 namespace {
 
@@ -94,4 +97,14 @@ BENCHMARK(BM_Level_1_1_SixtySeconds)->Unit(benchmark::kMillisecond)->Iterations(
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  // The types the benchmarked scenes are made of.
+  eng::RegisterEngineTypes();
+  RegisterGameTypes();
+  eng::SetTagNames(Tags::GameTagNames());
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

@@ -22,8 +22,10 @@
 #include "engine/render/DrawList.h"
 #include "engine/render/Letterbox.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/render/RenderTypes.h"
 #include "engine/render/SdlDraw.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/ui/UiTypes.h"
 
 namespace {
 
@@ -167,4 +169,13 @@ BENCHMARK(BM_DirectRenderCopy)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  // The types the benchmarked scenes are made of.
+  eng::RegisterRenderTypes();
+  eng::RegisterUiTypes();
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

@@ -5,10 +5,16 @@
 
 #include <string>
 
+#include "engine/anim/AnimTypes.h"
 #include "engine/app/Harness.h"
+#include "engine/audio/AudioTypes.h"
 #include "engine/core/Log.h"
+#include "engine/render/RenderTypes.h"
+#include "engine/ui/UiTypes.h"
+#include "game/foundation/FoundationTypes.h"
 #include "game/persistence/Data_Manager.h"
 #include "game/persistence/File_Manager.h"
+#include "game/persistence/PersistenceTypes.h"
 #include "game/persistence/SaveCodec.h"
 
 namespace {
@@ -76,4 +82,17 @@ BENCHMARK(BM_LoadSlot)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  // The types the benchmarked scenes are made of.
+  eng::RegisterAudioTypes();
+  eng::RegisterRenderTypes();
+  eng::RegisterUiTypes();
+  eng::RegisterAnimTypes();
+  RegisterFoundationTypes();
+  RegisterPersistenceTypes();
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

@@ -10,7 +10,7 @@
 
 #include "engine/anim/AnimationClip.h"
 #include "engine/anim/AnimatorController.h"
-#include "engine/anim/WorldQuads.h"
+#include "engine/render/WorldQuads.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Object.h"
 

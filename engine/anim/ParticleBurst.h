@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "engine/anim/AnimationSystem.h"
-#include "engine/anim/WorldQuads.h"
+#include "engine/render/WorldQuads.h"
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 

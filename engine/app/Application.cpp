@@ -12,7 +12,6 @@
 
 #include "engine/app/CommandLine.h"
 #include "engine/app/FrameStats.h"
-#include "engine/app/Harness.h"
 #include "engine/app/InputScript.h"
 #include "engine/app/SdlInput.h"
 #include "engine/audio/AudioSystem.h"
@@ -20,6 +19,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/Tag.h"
 #include "engine/render/Letterbox.h"
 #include "engine/render/RenderSystem.h"
 
@@ -35,8 +35,8 @@ double Now() {
   return duration<double>(steady_clock::now().time_since_epoch()).count();
 }
 
-// Assets beside the executable when installed that way, else the source tree's.
-void ChooseAssets(Engine::Config& config) {
+// Assets beside the executable when installed that way, else the ones the game names.
+void ChooseAssets(const AppConfig& app, Engine::Config& config) {
   if (char* base = SDL_GetBasePath()) {
     const fs::path beside = fs::path(base) / "assets";
     SDL_free(base);
@@ -48,18 +48,18 @@ void ChooseAssets(Engine::Config& config) {
       return;
     }
   }
-  config.assetsDir = Harness::DefaultAssets();
-  config.generatedAssetsDir = Harness::DefaultGeneratedAssets();
+  config.assetsDir = app.assetsDir;
+  config.generatedAssetsDir = app.generatedAssetsDir;
 }
 
-bool ChooseDataDir(const AppOptions& o, fs::path& out) {
+bool ChooseDataDir(const AppConfig& app, const AppOptions& o, fs::path& out) {
   if (!o.dataDir.empty()) {
     out = o.dataDir;
     return true;
   }
-  char* pref = SDL_GetPrefPath("Brindle", "Goldleaf");
+  char* pref = SDL_GetPrefPath(app.organisation.c_str(), app.name.c_str());
   if (!pref) {
-    std::fprintf(stderr, "goldleaf: no data folder: %s (use --data-dir)\n", SDL_GetError());
+    std::fprintf(stderr, "%s: no data folder: %s (use --data-dir)\n", app.program.c_str(), SDL_GetError());
     return false;
   }
   out = pref;
@@ -84,17 +84,19 @@ void SetAudioPaused(Engine& engine, bool paused) {
 // What both kinds of run share: the engine, its platform facts and the first scene.
 class Session {
  public:
-  Session(const AppOptions& o, const fs::path& dataDir, bool headless) : options_(o) {
+  Session(const AppConfig& app, const AppOptions& o, const fs::path& dataDir, bool headless)
+      : app_(app), options_(o) {
     Engine::Config config;
-    ChooseAssets(config);
+    ChooseAssets(app, config);
     config.dataDir = dataDir;
     config.seed = o.seed;
     config.headless = headless;
     config.echoLog = true;
+    config.version = app.version;
+    config.packageId = app.packageId;
+    config.logFile = app.logFile;
     engine_ = std::make_unique<Engine>(config);
     Platform& p = engine_->GetPlatform();
-    p.version = GOLDLEAF_VERSION;
-    p.packageId = GOLDLEAF_PACKAGE_ID;
     p.screenSize = kCanvasSize;
     render_ = &engine_->System<RenderSystem>();
     render_->UseFontMetrics();
@@ -113,6 +115,7 @@ class Session {
   InputScriptPlayer& script() { return *script_; }
   FrameStats& stats() { return stats_; }
   const AppOptions& options() const { return options_; }
+  const AppConfig& app() const { return app_; }
   bool screenshotFailed = false;
 
   // Relative capture paths from game code land in the data folder.
@@ -135,6 +138,7 @@ class Session {
   }
 
  private:
+  const AppConfig& app_;
   AppOptions options_;
   std::unique_ptr<Engine> engine_;
   RenderSystem* render_ = nullptr;
@@ -145,29 +149,30 @@ class Session {
 
 int Finish(Session& s) {
   int status = 0;
+  const char* program = s.app().program.c_str();
   if (const int missed = s.script().Failures(); missed > 0) {
-    std::fprintf(stderr, "goldleaf: %d scripted click%s could not reach %s button (the log says why)\n", missed,
+    std::fprintf(stderr, "%s: %d scripted click%s could not reach %s button (the log says why)\n", program, missed,
                  missed == 1 ? "" : "s", missed == 1 ? "its" : "their");
     status = 1;
   }
   if (const InputAction* left = s.script().Pending()) {
     const std::string what = left->kind == InputAction::Kind::Scene ? " (waiting for scene " + left->path + ")" : "";
-    std::fprintf(stderr, "goldleaf: the run ended before input line %d%s\n", left->line, what.c_str());
+    std::fprintf(stderr, "%s: the run ended before input line %d%s\n", program, left->line, what.c_str());
   }
   if (!s.options().screenshot.empty() && (!s.ScreenshotAsked() || s.screenshotFailed)) {
-    if (!s.ScreenshotAsked()) std::fprintf(stderr, "goldleaf: the run ended before the screenshot\n");
+    if (!s.ScreenshotAsked()) std::fprintf(stderr, "%s: the run ended before the screenshot\n", program);
     status = 1;
   }
   if (s.options().stats) std::printf("%s\n", s.stats().Report().c_str());
   return status;
 }
 
-int RunHeadless(const AppOptions& o, const fs::path& dataDir, std::vector<InputAction> script) {
+int RunHeadless(const AppConfig& app, const AppOptions& o, const fs::path& dataDir, std::vector<InputAction> script) {
   // No window and no sound device, whatever the environment asks for.
   SDL_setenv("SDL_VIDEODRIVER", "dummy", 1);
   SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
   SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
-  Session s(o, dataDir, true);
+  Session s(app, o, dataDir, true);
   Engine& engine = s.engine();
   RenderSystem& render = s.render();
   render.SetDrawEveryFrame(false);
@@ -196,9 +201,10 @@ int RunHeadless(const AppOptions& o, const fs::path& dataDir, std::vector<InputA
 
 class Window {
  public:
-  bool Open(bool fullscreen) {
+  bool Open(const AppConfig& app, bool fullscreen) {
+    const char* program = app.program.c_str();
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-      std::fprintf(stderr, "goldleaf: cannot start the video: %s\n", SDL_GetError());
+      std::fprintf(stderr, "%s: cannot start the video: %s\n", program, SDL_GetError());
       return false;
     }
     videoUp_ = true;
@@ -211,16 +217,16 @@ class Window {
     }
     const Uint32 flags =
         SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | (fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-    window_ = SDL_CreateWindow("Goldleaf", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+    window_ = SDL_CreateWindow(app.name.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                static_cast<int>(kCanvasSize.x), static_cast<int>(kCanvasSize.y), flags);
     if (!window_) {
-      std::fprintf(stderr, "goldleaf: cannot open a window: %s\n", SDL_GetError());
+      std::fprintf(stderr, "%s: cannot open a window: %s\n", program, SDL_GetError());
       return false;
     }
     renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
     if (!renderer_) {
-      std::fprintf(stderr, "goldleaf: cannot draw into the window: %s\n", SDL_GetError());
+      std::fprintf(stderr, "%s: cannot draw into the window: %s\n", program, SDL_GetError());
       return false;
     }
     SDL_RendererInfo info;
@@ -253,13 +259,13 @@ class Window {
   bool vsync_ = false;
 };
 
-int RunWindowed(const AppOptions& o, const fs::path& dataDir, std::vector<InputAction> script) {
+int RunWindowed(const AppConfig& app, const AppOptions& o, const fs::path& dataDir, std::vector<InputAction> script) {
   SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
   SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
   SDL_SetHint(SDL_HINT_ORIENTATIONS, OrientationHint("Landscape"));
   Window window;
-  if (!window.Open(o.fullscreen)) return 1;
-  Session s(o, dataDir, false);
+  if (!window.Open(app, o.fullscreen)) return 1;
+  Session s(app, o, dataDir, false);
   Engine& engine = s.engine();
   RenderSystem& render = s.render();
   render.AttachRenderer(window.renderer());
@@ -337,20 +343,23 @@ int RunWindowed(const AppOptions& o, const fs::path& dataDir, std::vector<InputA
 
 }  // namespace
 
-int RunApplication(int argc, char** argv) {
+int RunApplication(const AppConfig& app, int argc, char** argv) {
+  SetTagNames(app.tags);
+  const char* program = app.program.c_str();
+  const std::string usage = UsageText(app.program, app.startScene);
   std::vector<std::string> args(argv + 1, argv + argc);
-  const CommandLine cl = ParseCommandLine(args);
+  const CommandLine cl = ParseCommandLine(args, app.startScene);
   if (!cl.Ok()) {
-    std::fprintf(stderr, "goldleaf: %s\n%s", cl.error.c_str(), UsageText().c_str());
+    std::fprintf(stderr, "%s: %s\n%s", program, cl.error.c_str(), usage.c_str());
     return 2;
   }
   const AppOptions& o = cl.options;
   if (o.help) {
-    std::printf("%s", UsageText().c_str());
+    std::printf("%s", usage.c_str());
     return 0;
   }
   if (o.version) {
-    std::printf("goldleaf %s (%s)\n", GOLDLEAF_VERSION, GOLDLEAF_PACKAGE_ID);
+    std::printf("%s %s (%s)\n", program, app.version.c_str(), app.packageId.c_str());
     return 0;
   }
   std::vector<InputAction> script;
@@ -358,24 +367,25 @@ int RunApplication(int argc, char** argv) {
     std::string error;
     auto text = ReadInputFile(o.inputFile, error);
     if (!text) {
-      std::fprintf(stderr, "goldleaf: %s\n%s", error.c_str(), UsageText().c_str());
+      std::fprintf(stderr, "%s: %s\n%s", program, error.c_str(), usage.c_str());
       return 2;
     }
     InputScript parsed = ParseInputScript(*text, o.inputFile.string());
     if (!parsed.Ok()) {
-      std::fprintf(stderr, "goldleaf: %s\n%s", parsed.error.c_str(), UsageText().c_str());
+      std::fprintf(stderr, "%s: %s\n%s", program, parsed.error.c_str(), usage.c_str());
       return 2;
     }
     script = std::move(parsed.actions);
   }
   fs::path dataDir;
-  if (!ChooseDataDir(o, dataDir)) return 1;
+  if (!ChooseDataDir(app, o, dataDir)) return 1;
   // Playing on with nowhere to save would lose the player's progress without a word.
   if (std::string error; !PrepareDataDir(dataDir, error)) {
-    std::fprintf(stderr, "goldleaf: %s\n", error.c_str());
+    std::fprintf(stderr, "%s: %s\n", program, error.c_str());
     return 1;
   }
-  return o.headless ? RunHeadless(o, dataDir, std::move(script)) : RunWindowed(o, dataDir, std::move(script));
+  return o.headless ? RunHeadless(app, o, dataDir, std::move(script))
+                    : RunWindowed(app, o, dataDir, std::move(script));
 }
 
 }  // namespace eng

@@ -70,9 +70,10 @@ long ScreenshotFrame(const AppOptions& o) {
   return std::max(1L, static_cast<long>(std::ceil(*o.at * kFrameRate - 1e-6)));
 }
 
-CommandLine ParseCommandLine(const std::vector<std::string>& args) {
+CommandLine ParseCommandLine(const std::vector<std::string>& args, const std::string& startScene) {
   CommandLine out;
   AppOptions& o = out.options;
+  o.scene = startScene;
   auto fail = [&out](std::string message) {
     out.error = std::move(message);
     return out;
@@ -211,9 +212,9 @@ bool PrepareDataDir(const std::filesystem::path& dir, std::string& error) {
   return true;
 }
 
-std::string UsageText() {
-  return "usage: goldleaf [options]\n"
-         "  --scene NAME        start in scene NAME (default \"Intro\")\n"
+std::string UsageText(const std::string& program, const std::string& startScene) {
+  return "usage: " + program + " [options]\n" +
+         "  --scene NAME        start in scene NAME (default \"" + startScene + "\")\n" +
          "  --data-dir DIR      keep the save file and the log in DIR\n"
          "  --headless          run without a window or sound, 1/60 s per frame\n"
          "  --seconds S         with --headless: stop after S seconds\n"

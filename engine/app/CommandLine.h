@@ -1,4 +1,4 @@
-// The goldleaf command line (docs/cli.md): options, their checks and the usage text.
+// The game's command line (docs/cli.md): options, their checks and the usage text.
 #pragma once
 
 #include <cstdint>
@@ -10,7 +10,7 @@
 namespace eng {
 
 struct AppOptions {
-  std::string scene = "Intro";
+  std::string scene;  // the game's start scene unless --scene names another
   std::filesystem::path dataDir;  // empty: the platform's per-user folder
   bool headless = false;
   std::optional<double> seconds;     // headless run length
@@ -39,9 +39,11 @@ struct CommandLine {
 };
 
 // Parses the arguments after the program name. "--name value" and "--name=value" both work.
-CommandLine ParseCommandLine(const std::vector<std::string>& args);
+// `startScene` is the scene a run starts in without --scene.
+CommandLine ParseCommandLine(const std::vector<std::string>& args, const std::string& startScene = {});
 
-std::string UsageText();
+// The help text for the program called `program`, whose default scene is `startScene`.
+std::string UsageText(const std::string& program, const std::string& startScene);
 
 // The text of an --input file: a regular file of at most kMaxInputBytes. Nothing, with `error`
 // set ("--input: ..."), for a folder, a device, a larger file or one that cannot be read.

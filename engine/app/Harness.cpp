@@ -11,20 +11,29 @@ namespace eng {
 namespace fs = std::filesystem;
 
 fs::path Harness::DefaultGeneratedAssets() {
-#ifdef GOLDLEAF_BUILD_ASSETS
-  return GOLDLEAF_BUILD_ASSETS;
+#ifdef HARNESS_GENERATED_ASSETS
+  return HARNESS_GENERATED_ASSETS;
 #else
   return {};
 #endif
 }
 
 fs::path Harness::DefaultAssets() {
-#ifdef GOLDLEAF_SOURCE_ASSETS
-  return GOLDLEAF_SOURCE_ASSETS;
+#ifdef HARNESS_ASSETS
+  return HARNESS_ASSETS;
 #else
   return "assets";
 #endif
 }
+
+namespace {
+Harness::Identity& CurrentIdentity() {
+  static Harness::Identity identity;
+  return identity;
+}
+}  // namespace
+
+void Harness::SetIdentity(Identity identity) { CurrentIdentity() = std::move(identity); }
 
 Harness::Harness() : Harness(Options{}) {}
 
@@ -32,7 +41,7 @@ Harness::Harness(Options o) : frameTime_(o.frameTime) {
   if (o.dataDir.empty()) {
     static std::atomic<int> counter{0};
     dataDir_ = fs::temp_directory_path() /
-               ("goldleaf-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
+               ("harness-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
     fs::remove_all(dataDir_);
     ownsDataDir_ = true;
   } else {
@@ -46,6 +55,9 @@ Harness::Harness(Options o) : frameTime_(o.frameTime) {
   config.dataDir = dataDir_;
   config.seed = o.seed;
   config.echoLog = o.echoLog;
+  config.version = CurrentIdentity().version;
+  config.packageId = CurrentIdentity().packageId;
+  config.logFile = CurrentIdentity().logFile;
   engine_ = std::make_unique<Engine>(config);
 }
 

@@ -21,6 +21,13 @@ class Harness {
     std::uint32_t seed = 12345;
     bool echoLog = false;
   };
+  // What every harness engine says of the game: its version, package id and log file name.
+  // A test program sets it once in its setup; unset, they are empty (no log file).
+  struct Identity {
+    std::string version, packageId, logFile;
+  };
+  static void SetIdentity(Identity identity);
+
   Harness();
   explicit Harness(Options options);
   ~Harness();

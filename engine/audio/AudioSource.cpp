@@ -93,9 +93,9 @@ void AudioSource::OnDisable() { Stop(); }
 void AudioSource::OnDestroy() { Stop(); }
 
 GL_REFLECT(AudioSource) {
-  r.Field("Clip", &AudioSource::clip_);
-  r.Field("Volume", &AudioSource::volume_);
-  r.Field("Loop", &AudioSource::loop_);
+  r.Property("Clip", &AudioSource::SetClip);
+  r.Property("Volume", &AudioSource::SetVolume);
+  r.Property("Loop", &AudioSource::SetLoop);
 }
 
 }  // namespace eng

@@ -53,13 +53,13 @@ class AudioSource : public Component {
   void OnDisable() override;
   void OnDestroy() override;
 
-  // Configured fields, read from scene data before the source wakes; at run time use the
-  // setters above so that sounding voices follow.
+  // Scene data sets "Clip", "Volume" and "Loop" through the setters above, before the source
+  // wakes; the defaults are below.
+
+ private:
   std::shared_ptr<AudioClip> clip_;
   float volume_ = 1;
   bool loop_ = false;
-
- private:
   std::uint64_t voice_ = 0;  // the clip's voice, 0 when none
   float startTime_ = 0;
 };

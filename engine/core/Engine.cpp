@@ -38,10 +38,12 @@ Engine::Engine(Config config) : config_(std::move(config)) {
   Random::Seed(config_.seed);
   Input::Reset();
   platform_.dataDir = config_.dataDir;
+  platform_.version = config_.version;
+  platform_.packageId = config_.packageId;
   if (!platform_.dataDir.empty()) {
     std::error_code ec;
     std::filesystem::create_directories(platform_.dataDir, ec);
-    if (!ec) Log::OpenFile((platform_.dataDir / "goldleaf.log").string());
+    if (!ec && !config_.logFile.empty()) Log::OpenFile((platform_.dataDir / config_.logFile).string());
   }
   routines_ = std::make_unique<Scheduler>();
   tweens_ = std::make_unique<TweenManager>();

@@ -41,8 +41,8 @@ class EngineSystem {
 
 // Platform facts and requests that game code may make; the application fills them.
 struct Platform {
-  std::string version = "1.0.0";
-  std::string packageId = "com.brindle.goldleaf";
+  std::string version;    // the game's, from Engine::Config
+  std::string packageId;  // the game's, from Engine::Config
   std::filesystem::path dataDir;
   Vec2 screenSize{1600, 900};
   int targetFrameRate = 60;
@@ -65,6 +65,9 @@ class Engine {
     std::uint32_t seed = 12345;
     bool headless = true;
     bool echoLog = true;
+    std::string version;    // the game's version and package id, for game code to read
+    std::string packageId;
+    std::string logFile;    // file name in dataDir; empty: no log file
   };
 
   explicit Engine(Config config);

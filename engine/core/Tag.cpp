@@ -2,20 +2,27 @@
 
 namespace eng {
 
+namespace {
+std::vector<std::string>& Names() {
+  static std::vector<std::string> names{"Untagged"};
+  return names;
+}
+}  // namespace
+
+void SetTagNames(std::vector<std::string> names) {
+  names.insert(names.begin(), "Untagged");
+  Names() = std::move(names);
+}
+
 std::string_view TagName(Tag tag) {
-  switch (tag) {
-    case Tag::Untagged: return "Untagged";
-    case Tag::Player: return "Player";
-    case Tag::Ground: return "Ground";
-    case Tag::Item: return "Item";
-    case Tag::Enemy: return "Enemy";
-  }
-  return "Untagged";
+  const auto& names = Names();
+  return tag.id < names.size() ? std::string_view(names[tag.id]) : std::string_view(names[0]);
 }
 
 std::optional<Tag> ParseTag(std::string_view name) {
-  for (Tag t : {Tag::Untagged, Tag::Player, Tag::Ground, Tag::Item, Tag::Enemy})
-    if (TagName(t) == name) return t;
+  const auto& names = Names();
+  for (std::size_t i = 0; i < names.size(); ++i)
+    if (names[i] == name) return Tag{static_cast<std::uint8_t>(i)};
   return std::nullopt;
 }
 

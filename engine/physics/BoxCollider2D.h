@@ -10,11 +10,13 @@ class BoxCollider2D : public Collider2D {
   Vec2 Size() const { return size_; }
   void SetSize(Vec2 size);
 
-  // Configured field (scene data): "Size", plus those of Collider2D.
-  Vec2 size_{1, 1};
+  // Scene data sets "Size" through the setter above, plus those of Collider2D.
 
  protected:
   void BuildShapes(const ShapeFrame& frame, ShapeList& out) const override;
+
+ private:
+  Vec2 size_{1, 1};
 };
 
 }  // namespace eng

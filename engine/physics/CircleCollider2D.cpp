@@ -5,7 +5,7 @@
 
 namespace eng {
 
-GL_REFLECT(CircleCollider2D) { r.Base<Collider2D>().Field("Radius", &CircleCollider2D::radius_); }
+GL_REFLECT(CircleCollider2D) { r.Base<Collider2D>().Property("Radius", &CircleCollider2D::SetRadius); }
 
 void CircleCollider2D::SetRadius(float radius) {
   radius_ = radius;
@@ -13,7 +13,7 @@ void CircleCollider2D::SetRadius(float radius) {
 }
 
 void CircleCollider2D::BuildShapes(const ShapeFrame& frame, ShapeList& out) const {
-  out.AddCircle(frame.Map(offset_), radius_ * frame.MaxScale());
+  out.AddCircle(frame.Map(Offset()), radius_ * frame.MaxScale());
 }
 
 }  // namespace eng

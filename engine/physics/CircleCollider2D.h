@@ -11,11 +11,13 @@ class CircleCollider2D : public Collider2D {
   float Radius() const { return radius_; }
   void SetRadius(float radius);
 
-  // Configured field (scene data): "Radius", plus those of Collider2D.
-  float radius_ = 0.5f;
+  // Scene data sets "Radius" through the setter above, plus those of Collider2D.
 
  protected:
   void BuildShapes(const ShapeFrame& frame, ShapeList& out) const override;
+
+ private:
+  float radius_ = 0.5f;
 };
 
 }  // namespace eng

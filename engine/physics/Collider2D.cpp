@@ -19,10 +19,10 @@
 namespace eng {
 
 GL_REFLECT(Collider2D) {
-  r.Field("Offset", &Collider2D::offset_)
-      .Field("IsTrigger", &Collider2D::isTrigger_)
-      .Field("Friction", &Collider2D::friction_)
-      .Field("Bounciness", &Collider2D::bounciness_);
+  r.Property("Offset", &Collider2D::SetOffset)
+      .Property("IsTrigger", &Collider2D::SetIsTrigger)
+      .Property("Friction", &Collider2D::SetFriction)
+      .Property("Bounciness", &Collider2D::SetBounciness);
 }
 
 GameObject& Collision2D::gameObject() const { return collider->gameObject(); }

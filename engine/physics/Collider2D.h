@@ -54,12 +54,8 @@ class Collider2D : public Component {
   void OnDisable() override;
   void OnDestroy() override;
 
-  // Configured fields (scene data): "Offset", "IsTrigger", "Friction", "Bounciness";
-  // the component's "enabled" switches it in and out of the world.
-  Vec2 offset_{};
-  bool isTrigger_ = false;
-  float friction_ = 0.4f;
-  float bounciness_ = 0;
+  // Scene data sets "Offset", "IsTrigger", "Friction" and "Bounciness" through the setters
+  // above; the component's "enabled" switches it in and out of the world.
 
  protected:
   // Appends this collider's shapes, placed by `frame` (collider-local to body-local).
@@ -69,6 +65,11 @@ class Collider2D : public Component {
   void GeometryChanged();
 
  private:
+  Vec2 offset_{};
+  bool isTrigger_ = false;
+  float friction_ = 0.4f;
+  float bounciness_ = 0;
+
   friend class PhysicsWorld;
   friend class Rigidbody2D;
   friend class ContactRelay;

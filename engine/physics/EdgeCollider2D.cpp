@@ -6,7 +6,7 @@
 namespace eng {
 
 GL_REFLECT(EdgeCollider2D) {
-  r.Base<Collider2D>().Field("Points", &EdgeCollider2D::points_).Field("Loop", &EdgeCollider2D::loop_);
+  r.Base<Collider2D>().Property("Points", &EdgeCollider2D::SetPoints).Property("Loop", &EdgeCollider2D::SetLoop);
 }
 
 void EdgeCollider2D::SetPoints(std::vector<Vec2> points) {
@@ -22,7 +22,7 @@ void EdgeCollider2D::SetLoop(bool loop) {
 void EdgeCollider2D::BuildShapes(const ShapeFrame& frame, ShapeList& out) const {
   std::vector<b2Vec2> mapped;
   mapped.reserve(points_.size());
-  for (Vec2 p : points_) mapped.push_back(frame.Map(p + offset_));
+  for (Vec2 p : points_) mapped.push_back(frame.Map(p + Offset()));
   out.AddEdges(std::move(mapped), loop_);
 }
 

@@ -16,12 +16,15 @@ class EdgeCollider2D : public Collider2D {
   bool Loop() const { return loop_; }
   void SetLoop(bool loop);
 
-  // Configured fields (scene data): "Points" ([[x, y], ...]), "Loop", plus those of Collider2D.
-  std::vector<Vec2> points_{{-0.5f, 0}, {0.5f, 0}};
-  bool loop_ = false;
+  // Scene data sets "Points" ([[x, y], ...]) and "Loop" through the setters above, plus
+  // those of Collider2D.
 
  protected:
   void BuildShapes(const ShapeFrame& frame, ShapeList& out) const override;
+
+ private:
+  std::vector<Vec2> points_{{-0.5f, 0}, {0.5f, 0}};
+  bool loop_ = false;
 };
 
 }  // namespace eng

@@ -6,7 +6,7 @@
 
 namespace eng {
 
-GL_REFLECT(PolygonCollider2D) { r.Base<Collider2D>().Field("Points", &PolygonCollider2D::points_); }
+GL_REFLECT(PolygonCollider2D) { r.Base<Collider2D>().Property("Points", &PolygonCollider2D::SetPoints); }
 
 void PolygonCollider2D::SetPoints(std::vector<Vec2> points) {
   points_ = std::move(points);
@@ -17,14 +17,14 @@ std::vector<Vec2> PolygonCollider2D::WorldPoints() const {
   std::vector<Vec2> out;
   out.reserve(points_.size());
   const Affine toWorld = transform().LocalToWorld();
-  for (Vec2 p : points_) out.push_back(toWorld.Apply(Vec3(p + offset_)).xy());
+  for (Vec2 p : points_) out.push_back(toWorld.Apply(Vec3(p + Offset())).xy());
   return out;
 }
 
 void PolygonCollider2D::BuildShapes(const ShapeFrame& frame, ShapeList& out) const {
   std::vector<b2Vec2> mapped;
   mapped.reserve(points_.size());
-  for (Vec2 p : points_) mapped.push_back(frame.Map(p + offset_));
+  for (Vec2 p : points_) mapped.push_back(frame.Map(p + Offset()));
   out.AddPolygon(std::move(mapped));
 }
 

@@ -15,11 +15,14 @@ class PolygonCollider2D : public Collider2D {
   // The outline in world units, as the object's transform places it now.
   std::vector<Vec2> WorldPoints() const;
 
-  // Configured field (scene data): "Points" ([[x, y], ...]), plus those of Collider2D.
-  std::vector<Vec2> points_{{-0.5f, -0.5f}, {0.5f, -0.5f}, {0.5f, 0.5f}, {-0.5f, 0.5f}};
+  // Scene data sets "Points" ([[x, y], ...]) through the setter above, plus those of
+  // Collider2D.
 
  protected:
   void BuildShapes(const ShapeFrame& frame, ShapeList& out) const override;
+
+ private:
+  std::vector<Vec2> points_{{-0.5f, -0.5f}, {0.5f, -0.5f}, {0.5f, 0.5f}, {-0.5f, 0.5f}};
 };
 
 }  // namespace eng

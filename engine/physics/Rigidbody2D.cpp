@@ -17,13 +17,13 @@
 namespace eng {
 
 GL_REFLECT(Rigidbody2D) {
-  r.EnumField("BodyType", &Rigidbody2D::bodyType_,
-              {{"Dynamic", BodyType::Dynamic}, {"Kinematic", BodyType::Kinematic}, {"Static", BodyType::Static}})
-      .Field("Mass", &Rigidbody2D::mass_)
-      .Field("GravityScale", &Rigidbody2D::gravityScale_)
-      .Field("LinearDrag", &Rigidbody2D::linearDrag_)
-      .Field("AngularDrag", &Rigidbody2D::angularDrag_)
-      .Field("FreezeRotation", &Rigidbody2D::freezeRotation_);
+  r.EnumProperty("BodyType", &Rigidbody2D::SetBodyType,
+                 {{"Dynamic", BodyType::Dynamic}, {"Kinematic", BodyType::Kinematic}, {"Static", BodyType::Static}})
+      .Property("Mass", &Rigidbody2D::SetMass)
+      .Property("GravityScale", &Rigidbody2D::SetGravityScale)
+      .Property("LinearDrag", &Rigidbody2D::SetLinearDrag)
+      .Property("AngularDrag", &Rigidbody2D::SetAngularDrag)
+      .Property("FreezeRotation", &Rigidbody2D::SetFreezeRotation);
 }
 
 namespace {

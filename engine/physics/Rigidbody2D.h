@@ -64,17 +64,17 @@ class Rigidbody2D : public Component {
   void OnDisable() override;
   void OnDestroy() override;
 
-  // Configured fields (scene data): "BodyType" ("Dynamic", "Kinematic", "Static"), "Mass",
-  // "GravityScale", "LinearDrag", "AngularDrag", "FreezeRotation"; read when the body is
-  // made, so at run time use the setters.
+  // Scene data sets "BodyType" ("Dynamic", "Kinematic", "Static"), "Mass", "GravityScale",
+  // "LinearDrag", "AngularDrag" and "FreezeRotation" through the setters above; the defaults
+  // are below.
+
+ private:
   BodyType bodyType_ = BodyType::Dynamic;
   float mass_ = 1;
   float gravityScale_ = 1;
   float linearDrag_ = 0;
   float angularDrag_ = 0.05f;
   bool freezeRotation_ = false;
-
- private:
   friend class PhysicsWorld;
   friend class Collider2D;
   friend class ContactRelay;

@@ -1,9 +1,20 @@
-// Registration of a component type, written once in the component's source file:
+// A component type's description, written once in the component's source file:
 //
 //   GL_REFLECT(Coin) {
 //     r.Field("Value", &Coin::Value);
 //     r.Op("Collect", &Coin::Collect);
 //   }
+//
+// and registered by name in its library's list of types (a function called from main), in
+// the same namespace as the description:
+//
+//   void RegisterLevelTypes() {
+//     GL_REGISTER(Coin);
+//     ...
+//   }
+//
+// A test program's own probe types may use GL_REFLECT_SELF, which also registers the type as
+// the program starts (a program's own objects are always linked, so nothing is lost).
 //
 // Fields are read from scene data by FieldReader (FieldReader.h); operations take at most
 // one argument (bool, int, float, text or object) and may be routines, which are started.
@@ -50,6 +61,36 @@ class TypeBuilder {
                                             static_cast<T&>(c).*member = v;
                                             return;
                                           }
+                                      std::string allowed;
+                                      for (const auto& [n, v] : names) allowed += (allowed.empty() ? "" : ", ") + n;
+                                      throw FieldError("expected one of " + allowed + ", got " + j.dump());
+                                    }});
+    return *this;
+  }
+
+  // A configured value applied through the component's setter, so that scene data and
+  // game code go through the same door. The setter runs as the object is built, before
+  // Awake; the value is read as the setter's parameter type (FieldReader.h).
+  template <class C, class A>
+  TypeBuilder& Property(std::string name, void (C::*setter)(A)) {
+    static_assert(std::is_base_of_v<C, T>);
+    using Arg = std::remove_cv_t<std::remove_reference_t<A>>;
+    Replace(info_.fields, FieldInfo{name, [setter](Component& c, const nlohmann::json& j, LoadContext& ctx) {
+                                      Arg value{};
+                                      ReadField(j, value, ctx);
+                                      (static_cast<T&>(c).*setter)(std::move(value));
+                                    }});
+    return *this;
+  }
+  // An enumeration property written as one of the given names.
+  template <class E, class C>
+  TypeBuilder& EnumProperty(std::string name, void (C::*setter)(E), std::vector<std::pair<std::string, E>> names) {
+    Replace(info_.fields, FieldInfo{name, [setter, names](Component& c, const nlohmann::json& j, LoadContext&) {
+                                      auto set = [&](E v) { (static_cast<T&>(c).*setter)(v); };
+                                      if (j.is_number_integer()) return set(static_cast<E>(j.get<int>()));
+                                      if (j.is_string())
+                                        for (const auto& [n, v] : names)
+                                          if (n == j.get<std::string>()) return set(v);
                                       std::string allowed;
                                       for (const auto& [n, v] : names) allowed += (allowed.empty() ? "" : ", ") + n;
                                       throw FieldError("expected one of " + allowed + ", got " + j.dump());
@@ -128,7 +169,17 @@ bool DeclareType(void (*fn)(TypeBuilder<T>&)) {
 
 #define GL_CAT_(a, b) a##b
 #define GL_CAT(a, b) GL_CAT_(a, b)
-#define GL_REFLECT(Type)                                                                               \
+// Defines the description; GL_REGISTER finds it by the type it describes.
+#define GL_REFLECT(Type) void GlDescribe([[maybe_unused]] ::eng::TypeBuilder<Type>& r)
+// Registers a type described by GL_REFLECT in another source file of the same namespace. Use
+// inside a function; the block-scope declaration names exactly this type's description.
+#define GL_REGISTER(Type)                                      \
+  do {                                                         \
+    void GlDescribe(::eng::TypeBuilder<Type>&);                \
+    ::eng::DeclareType<Type>(&GlDescribe);                     \
+  } while (false)
+// Describes and registers at start-up; for the types a test program defines for itself.
+#define GL_REFLECT_SELF(Type)                                                                          \
   static void GL_CAT(gl_reflect_, __LINE__)(::eng::TypeBuilder<Type> & r);                             \
   [[maybe_unused]] static const bool GL_CAT(gl_declared_, __LINE__) =                                  \
       ::eng::DeclareType<Type>(&GL_CAT(gl_reflect_, __LINE__));                                        \

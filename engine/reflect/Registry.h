@@ -89,7 +89,7 @@ class Registry {
   static bool Declare(std::type_index type, std::function<TypeInfo()> makeBare, Builder build);
 
   std::vector<const TypeInfo*> All();
-  // Type name of a C++ type without namespaces: "Brindle::Message" gives "Message".
+  // Type name of a C++ type without namespaces: "ui::Button" gives "Button".
   static std::string ShortName(const std::type_info& t);
 
   template <class T>

@@ -141,8 +141,8 @@ std::shared_ptr<Material> Renderer::MaterialHandle() {
 }
 
 GL_REFLECT(Renderer) {
-  r.Field("SortingOrder", &Renderer::sortingOrder_);
-  r.Field("Material", &Renderer::sharedMaterial_);
+  r.Property("SortingOrder", &Renderer::SetSortingOrder);
+  r.Property("Material", &Renderer::SetSharedMaterial);
 }
 
 }  // namespace eng

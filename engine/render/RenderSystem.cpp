@@ -14,7 +14,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "engine/anim/WorldQuads.h"
+#include "engine/render/WorldQuads.h"
 #include "engine/core/Api.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -378,7 +378,8 @@ void RenderSystem::Impl::DrawWorld(const View& v) {
       SpriteRenderer& s = *item.sprite;
       const ArtFile* a = FindArt(s.Sprite());
       if (!a) continue;
-      const Vec2 size = s.size_.x > 0 && s.size_.y > 0 ? s.size_ : a->WorldSize();
+      const Vec2 configured = s.ConfiguredSize();
+      const Vec2 size = configured.x > 0 && configured.y > 0 ? configured : a->WorldSize();
       if (!Project(s.transform().LocalToWorld(), size, v, q)) continue;
       DrawSprite(*a, q, {s.GetColor(), s.FlipX(), s.FlipY()}, &s.GetMaterial());
       ++stats.sprites;

@@ -85,7 +85,10 @@ class Renderer : public Component {
   // The material as a shared object that a tween can hold (the private one is made shared).
   std::shared_ptr<Material> MaterialHandle();
 
-  // Configured fields (scene data): "SortingOrder", "Material".
+  // Scene data sets "SortingOrder" and "Material" (a shared material) through the setters
+  // above.
+
+ private:
   int sortingOrder_ = 0;
   Material material_;
   std::shared_ptr<Material> sharedMaterial_;  // null: material_ is used

@@ -34,11 +34,11 @@ SpriteRenderer::Bounds SpriteRenderer::GetBounds() const {
 
 GL_REFLECT(SpriteRenderer) {
   r.Base<Renderer>();
-  r.Field("Sprite", &SpriteRenderer::sprite_);
-  r.Field("Color", &SpriteRenderer::color_);
-  r.Field("FlipX", &SpriteRenderer::flipX_);
-  r.Field("FlipY", &SpriteRenderer::flipY_);
-  r.Field("Size", &SpriteRenderer::size_);
+  r.Property("Sprite", &SpriteRenderer::SetSprite);
+  r.Property("Color", &SpriteRenderer::SetColor);
+  r.Property("FlipX", &SpriteRenderer::SetFlipX);
+  r.Property("FlipY", &SpriteRenderer::SetFlipY);
+  r.Property("Size", &SpriteRenderer::SetSize);
 }
 
 }  // namespace eng

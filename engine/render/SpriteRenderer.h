@@ -29,6 +29,8 @@ class SpriteRenderer : public Renderer, public SpriteTarget {
   // for a missing sprite. The sprite is centred on its object's position.
   Vec2 Size() const;
   void SetSize(Vec2 worldUnits) { size_ = worldUnits; }
+  // The size as configured; zero on either axis: from the art.
+  Vec2 ConfiguredSize() const { return size_; }
   // World-space axis-aligned bounds: centre and half extents, from position, scale and size.
   struct Bounds {
     Vec2 center, extents;
@@ -37,8 +39,10 @@ class SpriteRenderer : public Renderer, public SpriteTarget {
   };
   Bounds GetBounds() const;
 
-  // Configured fields (scene data): "Sprite", "Color", "FlipX", "FlipY", "Size",
-  // "SortingOrder", "Material" (see Renderer).
+  // Scene data sets "Sprite", "Color", "FlipX", "FlipY" and "Size" through the setters
+  // above, with Renderer's "SortingOrder" and "Material".
+
+ private:
   std::string sprite_;
   Color color_{};
   bool flipX_ = false;

@@ -14,8 +14,8 @@ void Canvas::OnDestroy() {
 }
 
 GL_REFLECT(Canvas) {
-  r.Field("SortOrder", &Canvas::sortOrder_);
-  r.EnumField("RenderMode", &Canvas::renderMode_, {{"Overlay", RenderMode::Overlay}});
+  r.Property("SortOrder", &Canvas::SetSortOrder);
+  r.EnumProperty("RenderMode", &Canvas::SetMode, {{"Overlay", RenderMode::Overlay}});
 }
 
 }  // namespace eng

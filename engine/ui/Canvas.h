@@ -21,11 +21,14 @@ class Canvas : public Component {
   int SortOrder() const { return sortOrder_; }
   void SetSortOrder(int order) { sortOrder_ = order; }
   RenderMode Mode() const { return renderMode_; }
+  void SetMode(RenderMode mode) { renderMode_ = mode; }
 
   void Awake() override;
   void OnDestroy() override;
 
-  // Configured fields (scene data): "SortOrder", "RenderMode" ("Overlay").
+  // Scene data sets "SortOrder" and "RenderMode" ("Overlay") through the setters above.
+
+ private:
   int sortOrder_ = 0;
   RenderMode renderMode_ = RenderMode::Overlay;
 };

@@ -14,9 +14,9 @@ namespace ui {
 void GroupState::Apply(const GameObject& obj) {
   for (const CanvasGroup* g : obj.GetComponents<CanvasGroup>()) {
     if (!g->Enabled()) continue;
-    alpha *= std::clamp(g->alpha_, 0.0f, 1.0f);
-    interactable = interactable && g->interactable_;
-    blocksRaycasts = blocksRaycasts && g->blocksRaycasts_;
+    alpha *= std::clamp(g->Alpha(), 0.0f, 1.0f);
+    interactable = interactable && g->Interactable();
+    blocksRaycasts = blocksRaycasts && g->BlocksRaycasts();
   }
 }
 
@@ -30,9 +30,9 @@ GroupState GroupsAbove(const GameObject& obj, bool includeSelf) {
 }  // namespace ui
 
 GL_REFLECT(CanvasGroup) {
-  r.Field("Alpha", &CanvasGroup::alpha_);
-  r.Field("Interactable", &CanvasGroup::interactable_);
-  r.Field("BlocksRaycasts", &CanvasGroup::blocksRaycasts_);
+  r.Property("Alpha", &CanvasGroup::SetAlpha);
+  r.Property("Interactable", &CanvasGroup::SetInteractable);
+  r.Property("BlocksRaycasts", &CanvasGroup::SetBlocksRaycasts);
   r.Op("SetAlpha", &CanvasGroup::SetAlpha);
   r.Op("SetInteractable", &CanvasGroup::SetInteractable);
   r.Op("SetBlocksRaycasts", &CanvasGroup::SetBlocksRaycasts);

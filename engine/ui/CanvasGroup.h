@@ -20,7 +20,9 @@ class CanvasGroup : public Component {
   bool BlocksRaycasts() const { return blocksRaycasts_; }
   void SetBlocksRaycasts(bool on) { blocksRaycasts_ = on; }
 
-  // Configured fields (scene data): "Alpha", "Interactable", "BlocksRaycasts".
+  // Scene data sets "Alpha", "Interactable" and "BlocksRaycasts" through the setters above.
+
+ private:
   float alpha_ = 1;
   bool interactable_ = true;
   bool blocksRaycasts_ = true;

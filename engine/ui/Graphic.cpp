@@ -5,8 +5,8 @@
 namespace eng {
 
 GL_REFLECT(Graphic) {
-  r.Field("Color", &Graphic::color_);
-  r.Field("RaycastTarget", &Graphic::raycastTarget_);
+  r.Property("Color", &Graphic::SetColor);
+  r.Property("RaycastTarget", &Graphic::SetRaycastTarget);
 }
 
 }  // namespace eng

@@ -32,11 +32,12 @@ class Graphic : public Component {
   // `multiplier` (canvas-group alpha and a button's tint). Nothing that would be invisible.
   virtual void Emit(const ui::Frame& frame, Color multiplier, std::vector<CanvasCommand>& out) const = 0;
 
-  // Configured fields (scene data): "Color", "RaycastTarget".
+  // Scene data sets "Color" and "RaycastTarget" through the setters above.
+
+ protected:
   Color color_{};
   bool raycastTarget_ = true;
 
- protected:
   Color DrawColor(Color multiplier) const {
     return {color_.r * multiplier.r, color_.g * multiplier.g, color_.b * multiplier.b, color_.a * multiplier.a};
   }

@@ -46,9 +46,9 @@ void Image::Emit(const ui::Frame& frame, Color multiplier, std::vector<CanvasCom
 
 GL_REFLECT(Image) {
   r.Base<Graphic>();
-  r.Field("Sprite", &Image::sprite_);
-  r.Field("FillAmount", &Image::fillAmount_);
-  r.Field("PreserveAspect", &Image::preserveAspect_);
+  r.Property("Sprite", &Image::SetSprite);
+  r.Property("FillAmount", &Image::SetFillAmount);
+  r.Property("PreserveAspect", &Image::SetPreserveAspect);
   r.Op("SetSprite", &Image::SetSprite);
   r.Op("SetFillAmount", &Image::SetFillAmount);
 }

@@ -28,8 +28,10 @@ class Image : public Graphic, public SpriteTarget {
 
   void Emit(const ui::Frame& frame, Color multiplier, std::vector<CanvasCommand>& out) const override;
 
-  // Configured fields (scene data): "Sprite", "FillAmount", "PreserveAspect", with
-  // Graphic's "Color" and "RaycastTarget".
+  // Scene data sets "Sprite", "FillAmount" and "PreserveAspect" through the setters above,
+  // with Graphic's "Color" and "RaycastTarget".
+
+ private:
   std::string sprite_;
   float fillAmount_ = 1;
   bool preserveAspect_ = false;

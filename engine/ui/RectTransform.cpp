@@ -25,11 +25,11 @@ void RectTransform::SetCanvasPosition(Vec2 canvasPoint) {
 }
 
 GL_REFLECT(RectTransform) {
-  r.Field("AnchorMin", &RectTransform::anchorMin_);
-  r.Field("AnchorMax", &RectTransform::anchorMax_);
-  r.Field("Pivot", &RectTransform::pivot_);
-  r.Field("SizeDelta", &RectTransform::sizeDelta_);
-  r.Field("AnchoredPosition", &RectTransform::anchoredPosition_);
+  r.Property("AnchorMin", &RectTransform::SetAnchorMin);
+  r.Property("AnchorMax", &RectTransform::SetAnchorMax);
+  r.Property("Pivot", &RectTransform::SetPivot);
+  r.Property("SizeDelta", &RectTransform::SetSizeDelta);
+  r.Property("AnchoredPosition", &RectTransform::SetAnchoredPosition);
 }
 
 }  // namespace eng

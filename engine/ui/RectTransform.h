@@ -42,8 +42,10 @@ class RectTransform : public Component {
   // how one UI object is put where another one is. A canvas itself does not move.
   void SetCanvasPosition(Vec2 canvasPoint);
 
-  // Configured fields (scene data): "AnchorMin", "AnchorMax", "Pivot", "SizeDelta",
-  // "AnchoredPosition"; all [x, y].
+  // Scene data sets "AnchorMin", "AnchorMax", "Pivot", "SizeDelta" and "AnchoredPosition"
+  // (all [x, y]) through the setters above.
+
+ private:
   Vec2 anchorMin_{0.5f, 0.5f};
   Vec2 anchorMax_{0.5f, 0.5f};
   Vec2 pivot_{0.5f, 0.5f};

@@ -24,9 +24,9 @@ void Text::Emit(const ui::Frame& frame, Color multiplier, std::vector<CanvasComm
 
 GL_REFLECT(Text) {
   r.Base<Graphic>();
-  r.Field("Text", &Text::text_);
-  r.Field("FontSize", &Text::fontSize_);
-  r.EnumField("Alignment", &Text::align_,
+  r.Property("Text", &Text::SetText);
+  r.Property("FontSize", &Text::SetFontSize);
+  r.EnumProperty("Alignment", &Text::SetAlignment,
               {{"UpperLeft", TextAlign::UpperLeft},
                {"UpperCenter", TextAlign::UpperCenter},
                {"UpperRight", TextAlign::UpperRight},
@@ -36,7 +36,7 @@ GL_REFLECT(Text) {
                {"LowerLeft", TextAlign::LowerLeft},
                {"LowerCenter", TextAlign::LowerCenter},
                {"LowerRight", TextAlign::LowerRight}});
-  r.Field("Bold", &Text::bold_);
+  r.Property("Bold", &Text::SetBold);
   r.Op("SetText", &Text::SetText);
 }
 

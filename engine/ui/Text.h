@@ -21,8 +21,10 @@ class Text : public Graphic {
 
   void Emit(const ui::Frame& frame, Color multiplier, std::vector<CanvasCommand>& out) const override;
 
-  // Configured fields (scene data): "Text", "FontSize", "Alignment" (UpperLeft ...
-  // LowerRight), "Bold", with Graphic's "Color" and "RaycastTarget".
+  // Scene data sets "Text", "FontSize", "Alignment" (UpperLeft ... LowerRight) and "Bold"
+  // through the setters above, with Graphic's "Color" and "RaycastTarget".
+
+ private:
   std::string text_;
   float fontSize_ = 32;
   TextAlign align_ = TextAlign::MiddleCenter;

@@ -36,11 +36,11 @@ Frame ChildFrame(const Frame& parent, const GameObject& child, float extraScale)
   Vec2 pivot{0.5f, 0.5f};
   Vec2 pivotAt = parent.min + parent.size * 0.5f;
   if (const RectTransform* rt = child.GetComponent<RectTransform>()) {
-    const Vec2 lo = parent.min + Mul(parent.size, rt->anchorMin_);
-    const Vec2 hi = parent.min + Mul(parent.size, rt->anchorMax_);
-    size = (hi - lo) + rt->sizeDelta_;
-    pivot = rt->pivot_;
-    pivotAt = lo + Mul(hi - lo, pivot) + rt->anchoredPosition_;
+    const Vec2 lo = parent.min + Mul(parent.size, rt->AnchorMin());
+    const Vec2 hi = parent.min + Mul(parent.size, rt->AnchorMax());
+    size = (hi - lo) + rt->SizeDelta();
+    pivot = rt->Pivot();
+    pivotAt = lo + Mul(hi - lo, pivot) + rt->AnchoredPosition();
   }
   const Vec3 local = t.LocalPosition();
   pivotAt += local.xy();

@@ -5,9 +5,9 @@
 #include "engine/core/SceneManager.h"
 #include "engine/reflect/Reflect.h"
 #include "game/foundation/Message_Manager.h"
-#include "game/foundation/Message_Manager.h"
+#include "game/foundation/OptionStore.h"
+#include "game/foundation/SaveKeys.h"
 #include "game/foundation/Sound_Manager.h"
-#include "game/persistence/Data_Manager.h"
 
 using Brindle::Loading_Manager;
 
@@ -53,9 +53,8 @@ eng::Routine Loading_Manager::LoadScene_CRT(std::string sceneName) {
     if (auto* popups = Message_Manager::In())
       popups->Create_Info(sceneName.rfind("Level_", 0) == 0 ? kLevelFailed : kSceneFailed);
     if (Sound_Manager* sound = Sound_Manager::In()) {
-      const Data_Manager* data = Data_Manager::In();
-      const bool muted = data && data->Get_CurrentDATAList("Option_SoundVolume") &&
-                         !data->isEqual_CurrentDATA("Option_SoundVolume", "1");
+      const OptionStore* options = OptionStore::Find();
+      const bool muted = options && options->Has(SaveKeys::SoundVolume) && !options->Is(SaveKeys::SoundVolume, "1");
       sound->Fade_BGM(muted ? 0.0f : 1.0f, 0.5f);
     }
   }

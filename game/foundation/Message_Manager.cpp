@@ -7,6 +7,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiTweens.h"
+#include "game/foundation/SceneHelpers.h"
 #include "game/foundation/Sound_Manager.h"
 
 using Brindle::Message;
@@ -40,10 +41,6 @@ void Show(const eng::Handle<eng::GameObject>& obj, bool on) {
 
 void ShowChild(eng::GameObject& parent, const char* name, bool on) {
   if (eng::Transform* t = parent.transform().Find(name)) t->gameObject().SetActive(on);
-}
-
-void PlaySound(const std::string& name) {
-  if (Sound_Manager* s = Sound_Manager::In()) s->Play(name);
 }
 
 }  // namespace

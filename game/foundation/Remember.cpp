@@ -2,6 +2,7 @@
 
 #include "engine/core/NumberText.h"
 #include "engine/reflect/Reflect.h"
+#include "game/foundation/RunKeys.h"
 
 GL_REFLECT(Remember) {
   r.Op("Clear", &Remember::Clear);
@@ -65,7 +66,7 @@ std::optional<int> Remember::GetInt(const std::string& _name) const {
 }
 
 const std::vector<std::string>& Remember::RunKeys() {
-  static const std::vector<std::string> keys = {"CheckPoint",   "PlayTime",     "Play_Death",    "Play_BGM",
-                                                "Play_ScreenX", "Play_ScreenY", "Play_CameraFoV"};
+  using namespace ::RunKeys;
+  static const std::vector<std::string> keys = {CheckPoint, PlayTime, Deaths, PlayBgm, ScreenX, ScreenY, CameraFoV};
   return keys;
 }

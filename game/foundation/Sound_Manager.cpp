@@ -4,7 +4,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/reflect/Reflect.h"
 #include "engine/tween/Tween.h"
-#include "game/persistence/Data_Manager.h"
+#include "game/foundation/OptionStore.h"
+#include "game/foundation/SaveKeys.h"
 
 GL_REFLECT(Sound_Manager) {
   r.Field("SoundLocal", &Sound_Manager::SoundLocal);
@@ -31,13 +32,13 @@ void Sound_Manager::Awake() {
 }
 
 void Sound_Manager::Start() {
-  Data_Manager* data = Data_Manager::In();
+  OptionStore* options = OptionStore::Find();
   float level = 1;
-  if (data) {
-    if (data->Get_CurrentDATAList("Option_SoundVolume") == std::nullopt) {
-      data->Set_currentDATA("Option_SoundVolume", "1");
+  if (options) {
+    if (!options->Has(SaveKeys::SoundVolume)) {
+      options->Set(SaveKeys::SoundVolume, "1");
     } else {
-      level = data->isEqual_CurrentDATA("Option_SoundVolume", "1") ? 1.0f : 0.0f;
+      level = options->Is(SaveKeys::SoundVolume, "1") ? 1.0f : 0.0f;
     }
   }
   Set_Volume("All", level);
@@ -73,9 +74,8 @@ void Sound_Manager::BGM(const std::string& _name, float start) {
   if (!clip || !BGM_Audio) return;  // the present track and its fade go on
   eng::Tweens::KillAll(*BGM_Audio, false);
   BGM_Audio->SetClip(clip);
-  Data_Manager* data = Data_Manager::In();
-  const bool soundOff = data && data->Get_CurrentDATAList("Option_SoundVolume").has_value() &&
-                        !data->isEqual_CurrentDATA("Option_SoundVolume", "1");
+  OptionStore* options = OptionStore::Find();
+  const bool soundOff = options && options->Has(SaveKeys::SoundVolume) && !options->Is(SaveKeys::SoundVolume, "1");
   BGM_Audio->SetVolume(soundOff ? 0.0f : 1.0f);
   BGM_Audio->Play();
   BGM_Audio->SetTime(start);

@@ -6,6 +6,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/UiTweens.h"
 #include "game/foundation/Game_Manager.h"
+#include "game/foundation/SaveKeys.h"
 #include "game/foundation/Sound_Manager.h"
 #include "game/persistence/Data_Manager.h"
 
@@ -58,13 +59,13 @@ void Intro_Manager::Click_Main() {
   if (eng::CanvasGroup* group = Main_Title ? Main_Title->GetComponent<eng::CanvasGroup>() : nullptr)
     eng::Tweens::Fade(*group, 0, 1);
   Data_Manager* data = Data_Manager::In();
-  if (data && !data->Get_CurrentDATA("Is_ViewOpening").empty()) {
+  if (data && !data->Get_CurrentDATA(SaveKeys::ViewedOpening).empty()) {
     StartRoutine(ToMain_CRT(), "ToMain_CRT");
     return;
   }
   // Saved before the opening starts, so quitting during it does not show it again.
   if (data) {
-    data->Set_currentDATA("Is_ViewOpening", "1");
+    data->Set_currentDATA(SaveKeys::ViewedOpening, "1");
     data->Save_CurrentData2Slot("0");
   }
   StartRoutine(ToOpening_CRT(), "ToOpening_CRT");

@@ -11,6 +11,8 @@
 #include "game/foundation/Loading_Manager.h"
 #include "game/foundation/Message_Manager.h"
 #include "game/foundation/Remember.h"
+#include "game/foundation/RunKeys.h"
+#include "game/foundation/SaveKeys.h"
 #include "game/foundation/Sound_Manager.h"
 #include "game/frontend/StageInfo.h"
 #include "game/frontend/StageTab_Manager.h"
@@ -39,16 +41,16 @@ void Main_Manager::Awake() { Init_MainData(); }
 void Main_Manager::Init_MainData() {
   Data_Manager* data = Data_Manager::In();
   if (!data) return;
-  data->Init_currentDATA("Stage_Unlock_List", "");
-  data->Init_currentDATA("Stage_Clear_List", "");
-  if (!data->IsContain_CurrentDATA("Stage_Unlock_List", "1_1")) data->Add_currentDATA("Stage_Unlock_List", "1_1");
+  data->Init_currentDATA(SaveKeys::UnlockList, "");
+  data->Init_currentDATA(SaveKeys::ClearList, "");
+  if (!data->IsContain_CurrentDATA(SaveKeys::UnlockList, "1_1")) data->Add_currentDATA(SaveKeys::UnlockList, "1_1");
 }
 
 void Main_Manager::Start() { StartRoutine(Start_CRT(), "Start_CRT"); }
 
 eng::Routine Main_Manager::Start_CRT() {
   if (auto* services = GooglePlay_Manager::In()) services->Login();
-  const std::string nowStage = Remember::In() ? Remember::In()->Get("Now_Stage") : std::string();
+  const std::string nowStage = Remember::In() ? Remember::In()->Get(RunKeys::NowStage) : std::string();
   Update_Coin();
   if (Sound_Manager* sound = Sound_Manager::In()) sound->BGM("MainMenu", 0);
   if (nowStage.empty()) {
@@ -103,8 +105,8 @@ void Main_Manager::Change_Tab(const std::string& _tab) {
 void Main_Manager::Go_Stage() {
   Remember* memory = Remember::In();
   if (!memory) return;
-  const std::string stage = memory->Get("Now_Stage");
-  const std::string scene = "Level_" + stage + "_" + memory->Get("Now_Level");
+  const std::string stage = memory->Get(RunKeys::NowStage);
+  const std::string scene = "Level_" + stage + "_" + memory->Get(RunKeys::NowLevel);
   // Levels still to be built are listed in the menu; starting one would load nothing.
   if (!eng::Resources::Find("scenes/" + scene, {".json"})) {
     if (auto* popups = Brindle::Message_Manager::In()) popups->Create_Info(kComingSoon);

@@ -4,6 +4,7 @@
 #include "game/foundation/Loading_Manager.h"
 #include "game/foundation/Message_Manager.h"
 #include "game/foundation/Remember.h"
+#include "game/foundation/SaveKeys.h"
 #include "game/foundation/Sound_Manager.h"
 #include "game/persistence/Data_Manager.h"
 #include "game/services/GooglePlay_Manager.h"
@@ -34,17 +35,17 @@ void OptionTab_Manager::Active_Window(bool _on) {
 void OptionTab_Manager::Update_Option() {
   Data_Manager* data = Data_Manager::In();
   if (data) {
-    if (!data->Current_Savedata.Has("Option_SoundVolume")) {
-      data->Set_currentDATA("Option_SoundVolume", "1");
+    if (!data->Current_Savedata.Has(SaveKeys::SoundVolume)) {
+      data->Set_currentDATA(SaveKeys::SoundVolume, "1");
     } else {
-      const bool on = data->Get_CurrentDATA("Option_SoundVolume") == "1";
+      const bool on = data->Get_CurrentDATA(SaveKeys::SoundVolume) == "1";
       if (Sound_TG) Sound_TG->SetIsOnWithoutNotify(on);
       if (SoundOff_Mark) SoundOff_Mark->SetActive(!on);
     }
-    if (!data->Current_Savedata.Has("Option_Quality")) {
-      data->Set_currentDATA("Option_Quality", "5");
+    if (!data->Current_Savedata.Has(SaveKeys::Quality)) {
+      data->Set_currentDATA(SaveKeys::Quality, "5");
     } else if (Quality_TG) {
-      Quality_TG->SetIsOnWithoutNotify(data->Get_CurrentDATA("Option_Quality") == "5");
+      Quality_TG->SetIsOnWithoutNotify(data->Get_CurrentDATA(SaveKeys::Quality) == "5");
     }
   }
   const GooglePlay_Manager* services = GooglePlay_Manager::In();
@@ -62,7 +63,7 @@ void OptionTab_Manager::Click_Toggle(eng::GameObject* /*_tg*/) {
 
 void OptionTab_Manager::Apply_Option() {
   const bool sound = Sound_TG && Sound_TG->IsOn();
-  if (Data_Manager* data = Data_Manager::In()) data->Set_currentDATA("Option_SoundVolume", sound ? "1" : "0");
+  if (Data_Manager* data = Data_Manager::In()) data->Set_currentDATA(SaveKeys::SoundVolume, sound ? "1" : "0");
   if (Sound_Manager* manager = Sound_Manager::In()) manager->Set_Volume("All", sound ? 1.0f : 0.0f);
   if (GooglePlay_Manager* services = GooglePlay_Manager::In()) {
     if (Google_TG && Google_TG->IsOn())

@@ -6,6 +6,8 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiTweens.h"
 #include "game/foundation/Remember.h"
+#include "game/foundation/RunKeys.h"
+#include "game/foundation/SaveKeys.h"
 #include "game/foundation/Sound_Manager.h"
 #include "game/foundation/TimeText.h"
 #include "game/frontend/Main_Manager.h"
@@ -66,25 +68,25 @@ void StageInfo::Active_Window(StageLevel* _stageLevel) {
   SetText(ClearTime_Silver, TimeText::Threshold2Time(_stageLevel->Silver_ClearTime));
   SetText(ClearTime_Gold, TimeText::Threshold2Time(_stageLevel->Gold_ClearTime));
   if (Remember* memory = Remember::In()) {
-    memory->Set("Now_ClearTime_Bronze", std::to_string(_stageLevel->Bronze_ClearTime));
-    memory->Set("Now_ClearTime_Silver", std::to_string(_stageLevel->Silver_ClearTime));
-    memory->Set("Now_ClearTime_Gold", std::to_string(_stageLevel->Gold_ClearTime));
-    memory->Set("Next_Stage", _stageLevel->NextStage_Name);
-    memory->Set("Next_Level", _stageLevel->NextLevel_Name);
+    memory->Set(RunKeys::ClearTimeBronze, std::to_string(_stageLevel->Bronze_ClearTime));
+    memory->Set(RunKeys::ClearTimeSilver, std::to_string(_stageLevel->Silver_ClearTime));
+    memory->Set(RunKeys::ClearTimeGold, std::to_string(_stageLevel->Gold_ClearTime));
+    memory->Set(RunKeys::NextStage, _stageLevel->NextStage_Name);
+    memory->Set(RunKeys::NextLevel, _stageLevel->NextLevel_Name);
   }
   Update_StageInfo(_stageLevel);
 }
 
 void StageInfo::Update_StageInfo(StageLevel* _stageLevel) {
   const Remember* memory = Remember::In();
-  const std::string key = memory ? memory->Get("Now_Stage") + "_" + memory->Get("Now_Level") : std::string("_");
+  const std::string key = memory ? memory->Get(RunKeys::NowStage) + "_" + memory->Get(RunKeys::NowLevel) : std::string("_");
   Show(Clear_Bronze, false);
   Show(Clear_Silver, false);
   Show(Clear_Gold, false);
   Show(GoldLeaf_BG, true);
   Show(GoldLeaf, false);
   const Data_Manager* data = Data_Manager::In();
-  const auto time = data ? eng::ParseFloat(data->Get_CurrentDATA("Stage_ClearTime_" + key)) : std::nullopt;
+  const auto time = data ? eng::ParseFloat(data->Get_CurrentDATA(SaveKeys::ClearTime(key))) : std::nullopt;
   if (time && *time != 0 && _stageLevel) {
     SetText(ClearTime_Text, TimeText::Float2Time(*time));
     const Medals medals =
@@ -95,7 +97,7 @@ void StageInfo::Update_StageInfo(StageLevel* _stageLevel) {
   } else {
     SetText(ClearTime_Text, kNoTime);
   }
-  if (data && !data->Get_CurrentDATA("Stage_GoldLeaf_" + key).empty()) {
+  if (data && !data->Get_CurrentDATA(SaveKeys::GoldLeaf(key)).empty()) {
     Show(GoldLeaf_BG, false);
     Show(GoldLeaf, true);
   }
@@ -125,7 +127,7 @@ void StageInfo::Show_StageLeaderboard() {
   const Remember* memory = Remember::In();
   if (!memory) return;
   if (auto* services = GooglePlay_Manager::In())
-    services->Show_Leaderboard(memory->Get("Now_Stage") + "_" + memory->Get("Now_Level"));
+    services->Show_Leaderboard(memory->Get(RunKeys::NowStage) + "_" + memory->Get(RunKeys::NowLevel));
 }
 
 void StageInfo::Go_Stage() {

@@ -4,6 +4,8 @@
 #include "engine/core/NumberText.h"
 #include "engine/reflect/Reflect.h"
 #include "game/foundation/Remember.h"
+#include "game/foundation/RunKeys.h"
+#include "game/foundation/SaveKeys.h"
 #include "game/foundation/Sound_Manager.h"
 #include "game/frontend/Main_Manager.h"
 #include "game/frontend/StageTab_Manager.h"
@@ -49,7 +51,7 @@ void Play(const char* name) {
 }
 std::string NowStage() {
   const Remember* memory = Remember::In();
-  return memory ? memory->Get("Now_Stage") : std::string();
+  return memory ? memory->Get(RunKeys::NowStage) : std::string();
 }
 eng::GameObject* BlockScreen() {
   Main_Manager* menu = Main_Manager::In();
@@ -65,13 +67,13 @@ void StageLevel::Update_Level() {
   if (!data || data->Current_Savedata.empty()) return;
   const std::string key = NowStage() + "_" + LevelName;
   const Remember* memory = Remember::In();
-  const std::string cleared = memory ? memory->Get("Now_ClearStage") : std::string();
-  const std::string unlocked = memory ? memory->Get("Now_UnlockStage") : std::string();
+  const std::string cleared = memory ? memory->Get(RunKeys::ClearedLevel) : std::string();
+  const std::string unlocked = memory ? memory->Get(RunKeys::UnlockedLevel) : std::string();
   Lock();
-  if (data->IsContain_CurrentDATA("Stage_Unlock_List", key)) {
+  if (data->IsContain_CurrentDATA(SaveKeys::UnlockList, key)) {
     // The level just unlocked keeps its lock until the clear replay opens it.
     if (key != unlocked) UnLock();
-    if (data->IsContain_CurrentDATA("Stage_Clear_List", key)) {
+    if (data->IsContain_CurrentDATA(SaveKeys::ClearList, key)) {
       Update_ClearInfo(key);
       if (key == cleared && !IsRoutineRunning("Clear_CRT")) {
         if (eng::GameObject* block = BlockScreen()) block->SetActive(true);
@@ -79,18 +81,18 @@ void StageLevel::Update_Level() {
       }
     }
   }
-  if (!data->Get_CurrentDATA("Stage_GoldLeaf_" + key).empty()) Show_GoldLeaf();
+  if (!data->Get_CurrentDATA(SaveKeys::GoldLeaf(key)).empty()) Show_GoldLeaf();
 }
 
 void StageLevel::Select_Level(eng::GameObject* _level) {
   const Data_Manager* data = Data_Manager::In();
   const std::string key = NowStage() + "_" + LevelName;
-  if (!data || !data->IsContain_CurrentDATA("Stage_Unlock_List", key)) {
+  if (!data || !data->IsContain_CurrentDATA(SaveKeys::UnlockList, key)) {
     Play("Girl/Girl_Dame");
     return;
   }
   if (IsSelected) {
-    if (Remember* memory = Remember::In()) memory->Set("Now_Level", LevelName);
+    if (Remember* memory = Remember::In()) memory->Set(RunKeys::NowLevel, LevelName);
     if (StageTab_Manager* tab = StageTab_Manager::In()) tab->Active_StageInfo(this);
   } else {
     Play("Whip_5");
@@ -122,7 +124,7 @@ void StageLevel::UnLock() { Show(Lock_Panel, false); }
 void StageLevel::Update_ClearInfo(const std::string& _stageLevelName) {
   const Data_Manager* data = Data_Manager::In();
   if (!data) return;
-  const std::string text = data->Get_CurrentDATA("Stage_ClearTime_" + _stageLevelName);
+  const std::string text = data->Get_CurrentDATA(SaveKeys::ClearTime(_stageLevelName));
   if (text.empty()) return;
   const auto time = eng::ParseFloat(text);
   if (!time) return;
@@ -142,7 +144,7 @@ void StageLevel::Open_Lock() { StartRoutine(OpenLock_CRT(), "OpenLock_CRT"); }
 
 eng::Routine StageLevel::Clear_CRT() {
   const Remember* memory = Remember::In();
-  const std::string unlocked = memory ? memory->Get("Now_UnlockStage") : std::string();
+  const std::string unlocked = memory ? memory->Get(RunKeys::UnlockedLevel) : std::string();
   const auto cut = unlocked.find('_');
   const std::string nextStage = unlocked.substr(0, cut);
   const std::string nextLevel = cut == std::string::npos ? std::string() : unlocked.substr(cut + 1);

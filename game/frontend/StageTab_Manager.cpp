@@ -9,6 +9,8 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiTweens.h"
 #include "game/foundation/Remember.h"
+#include "game/foundation/RunKeys.h"
+#include "game/foundation/SaveKeys.h"
 #include "game/foundation/Sound_Manager.h"
 #include "game/frontend/Main_Manager.h"
 #include "game/frontend/StageInfo.h"
@@ -61,17 +63,17 @@ void FinishClearReplay() {
   if (Main_Manager* menu = Main_Manager::In())
     if (menu->_Tab) Show(menu->_Tab->Block_Screen, false);
   if (Remember* memory = Remember::In()) {
-    memory->Remove("Now_ClearStage");
-    memory->Remove("Now_UnlockStage");
+    memory->Remove(RunKeys::ClearedLevel);
+    memory->Remove(RunKeys::UnlockedLevel);
   }
 }
 
 void CutClearReplay() {
   Remember* memory = Remember::In();
-  if (!memory || memory->Get("Now_ClearStage").empty()) return;
-  const std::string cleared = memory->Get("Now_ClearStage");
-  const std::string unlocked = memory->Get("Now_UnlockStage");
-  const std::string stage = memory->Get("Now_Stage");
+  if (!memory || memory->Get(RunKeys::ClearedLevel).empty()) return;
+  const std::string cleared = memory->Get(RunKeys::ClearedLevel);
+  const std::string unlocked = memory->Get(RunKeys::UnlockedLevel);
+  const std::string stage = memory->Get(RunKeys::NowStage);
   for (StageLevel* level : eng::FindObjectsOfType<StageLevel>(true)) {
     level->StopRoutine("Clear_CRT");
     level->StopRoutine("OpenLock_CRT");
@@ -113,7 +115,7 @@ void StageTab_Manager::Update_StageSet() {
     StageLevel* first = nullptr;
     if (stage->Level_Set && stage->Level_Set->transform().ChildCount() > 0)
       first = stage->Level_Set->transform().GetChild(0)->gameObject().GetComponent<StageLevel>();
-    if (first && data && data->IsContain_CurrentDATA("Stage_Unlock_List", stage->StageName + "_" + first->LevelName)) {
+    if (first && data && data->IsContain_CurrentDATA(SaveKeys::UnlockList, stage->StageName + "_" + first->LevelName)) {
       if (stage->_Cover)
         if (auto* button = stage->_Cover->GetComponent<eng::Button>()) button->SetInteractable(true);
       Show(stage->_Lock, false);
@@ -177,14 +179,14 @@ void StageTab_Manager::Click_StageSet(MenuStage* _stg) {
 void StageTab_Manager::Active_Level(bool _on) {
   Show(StageChange_Effect, false);
   Remember* memory = Remember::In();
-  if (Selected_Stage.empty() && memory) Selected_Stage = memory->Get("Now_Stage");
+  if (Selected_Stage.empty() && memory) Selected_Stage = memory->Get(RunKeys::NowStage);
   if (!_on) {
     Play("Whoosh");
     Active_StageSet(Selected_Stage);
     Show(Level_Set, false);
     return;
   }
-  if (memory) memory->Set("Now_Stage", Selected_Stage);
+  if (memory) memory->Set(RunKeys::NowStage, Selected_Stage);
   Show(Level_Set, true);
   if (!Level_Set) return;
   eng::GameObject* shown = nullptr;

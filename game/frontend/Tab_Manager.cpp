@@ -5,6 +5,7 @@
 #include "engine/tween/Tween.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiTweens.h"
+#include "game/foundation/SaveKeys.h"
 #include "game/foundation/Sound_Manager.h"
 #include "game/frontend/Main_Manager.h"
 #include "game/frontend/OptionTab_Manager.h"
@@ -171,5 +172,5 @@ void AchieveTab_Manager::Update_Achieve() {
 
 void MainShopBG_AchieveObject::Start() {
   const Data_Manager* data = Data_Manager::In();
-  gameObject().SetActive(data && data->IsContain_CurrentDATA("Stage_Clear_List", StageLevel_Name));
+  gameObject().SetActive(data && data->IsContain_CurrentDATA(SaveKeys::ClearList, StageLevel_Name));
 }

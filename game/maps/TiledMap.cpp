@@ -502,11 +502,6 @@ class MapReader {
   int layerDepth_ = 0;
 };
 
-const bool kRegistered = [] {
-  eng::SceneManager::AddExpander(&ExpandScene);
-  return true;
-}();
-
 }  // namespace
 
 std::vector<TileRect> MergeSolids(const std::vector<bool>& solid, int width) {
@@ -552,7 +547,6 @@ json MapToObjects(const json& map, const std::string& file, const std::filesyste
 }
 
 void ExpandScene(json& doc, const std::string& sceneFile) {
-  (void)kRegistered;
   if (!doc.contains("settings") || !doc["settings"].is_object() || !doc["settings"].contains("map")) return;
   const json& m = doc["settings"]["map"];
   if (!m.is_string()) throw eng::BuildError("Scene error in " + sceneFile + ": setting \"map\": expected a resource path such as \"maps/Level_1_1\"");

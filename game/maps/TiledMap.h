@@ -19,7 +19,7 @@ nlohmann::json MapToObjects(const nlohmann::json& map, const std::string& file, 
                             const nlohmann::json& scene);
 
 // Reads the map a scene's settings name and appends its objects to the scene's. Does
-// nothing for a scene without "map". Registered with the scene manager at start-up.
+// nothing for a scene without "map". RegisterMapsTypes hands it to the scene manager.
 void ExpandScene(nlohmann::json& doc, const std::string& sceneFile);
 
 // A rectangle of whole tiles, in tile columns and rows from the map's top-left.

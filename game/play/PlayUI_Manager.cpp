@@ -16,18 +16,18 @@
 #include "game/foundation/Loading_Manager.h"
 #include "game/foundation/Message_Manager.h"
 #include "game/foundation/Remember.h"
+#include "game/foundation/RunKeys.h"
+#include "game/foundation/SaveKeys.h"
+#include "game/foundation/SceneHelpers.h"
 #include "game/foundation/Sound_Manager.h"
 #include "game/foundation/TimeText.h"
 #include "game/frontend/StageInfo.h"
 #include "game/persistence/Data_Manager.h"
+#include "game/play/DirectorState.h"
 #include "game/play/Play_Manager.h"
 #include "game/player/PlayerControl.h"
 
 namespace {
-
-void PlaySound(const std::string& name) {
-  if (Sound_Manager* s = Sound_Manager::In()) s->Play(name);
-}
 
 void Show(const eng::Handle<eng::GameObject>& obj, bool on) {
   if (eng::GameObject* o = obj.Get()) o->SetActive(on);
@@ -35,13 +35,6 @@ void Show(const eng::Handle<eng::GameObject>& obj, bool on) {
 
 void SetText(const eng::Handle<eng::Text>& text, const std::string& value) {
   if (eng::Text* t = text.Get()) t->SetText(value);
-}
-
-eng::GameObject* Child(const eng::Handle<eng::GameObject>& parent, const char* name) {
-  eng::GameObject* p = parent.Get();
-  if (!p) return nullptr;
-  eng::Transform* t = p->transform().Find(name);
-  return t ? &t->gameObject() : nullptr;
 }
 
 void SetState(const std::string& state) {
@@ -99,7 +92,7 @@ void PlayUI_Manager::Start() { Show(Jump_Btn, false); }
 void PlayUI_Manager::Update() {
   if (!eng::Input::BackKeyDown()) return;
   const std::string state = State();
-  if (state == "Playing" || state == "End") Active_Menu(true);
+  if (state == DirectorState::Playing || state == DirectorState::End) Active_Menu(true);
 }
 
 std::string PlayUI_Manager::String2Time(const std::string& _timeString) { return TimeText::String2Time(_timeString); }
@@ -114,7 +107,7 @@ void PlayUI_Manager::Update_GoldLeafUI(bool _on) {
 }
 
 void PlayUI_Manager::Click_Jump() {
-  if (PlayerControl* c = eng::FindObjectOfType<PlayerControl>(); c && c->grounded < 2) c->IsJump = true;
+  if (PlayerControl* c = eng::FindObjectOfType<PlayerControl>()) c->Jump();
   // Every press counts, granted or not; it reaches the file with the next save.
   if (Data_Manager* data = Data_Manager::In()) data->Plus_currentDATA("Player_Jump", "1");
 }
@@ -154,7 +147,7 @@ void PlayUI_Manager::Active_GameOver() {
 // pause menu would freeze the clear window's reveal or sit over the curtain.
 bool PlayUI_Manager::LeavingOrDone() {
   const std::string state = State();
-  return state == "Clear" || state == "Retry" || state == "Main";
+  return state == DirectorState::Clear || state == DirectorState::Retry || state == DirectorState::Main;
 }
 
 void PlayUI_Manager::Active_Menu(bool _on) {
@@ -163,8 +156,8 @@ void PlayUI_Manager::Active_Menu(bool _on) {
     eng::Time::SetScale(0);
     PlaySound("Whoosh_Single");
     const std::string state = State();
-    if (state == "Playing") SetState("Menu");
-    if (state == "End") SetState("Menu_End");
+    if (state == DirectorState::Playing) SetState(DirectorState::Menu);
+    if (state == DirectorState::End) SetState(DirectorState::MenuEnd);
     ShowMenuDim(true);
     if (eng::GameObject* menu = Menu_Window.Get()) {
       menu->SetActive(true);
@@ -179,8 +172,8 @@ void PlayUI_Manager::Active_Menu(bool _on) {
   }
   PlaySound("Whoosh");
   const std::string state = State();
-  if (state == "Menu") SetState("Playing");
-  if (state == "Menu_End") SetState("End");
+  if (state == DirectorState::Menu) SetState(DirectorState::Playing);
+  if (state == DirectorState::MenuEnd) SetState(DirectorState::End);
   eng::Time::SetScale(1);
   Show(Menu_Window, false);
   ShowMenuDim(false);
@@ -193,8 +186,8 @@ void PlayUI_Manager::ShowMenuDim(bool on) {
 
 void PlayUI_Manager::Click_Re() {
   // A second tap while the curtain closes (or after leaving was chosen) changes nothing.
-  if (State() == "Retry" || State() == "Main") return;
-  SetState("Retry");
+  if (State() == DirectorState::Retry || State() == DirectorState::Main) return;
+  SetState(DirectorState::Retry);
   eng::Time::SetScale(1);
   // The run keys stay, so the level resumes at its checkpoint with its time.
   LoadBehindCurtain(Game_Manager::In()->Get_SceneName());
@@ -203,9 +196,9 @@ void PlayUI_Manager::Click_Re() {
 void PlayUI_Manager::Click_Main() {
   auto* popups = Brindle::Message_Manager::In();
   if (!popups || popups->HasOpen()) return;
-  if (State() == "Retry" || State() == "Main") return;
+  if (State() == DirectorState::Retry || State() == DirectorState::Main) return;
   popups->Create_Message("", [] {
-    SetState("Main");
+    SetState(DirectorState::Main);
     eng::Time::SetScale(1);
     LoadBehindCurtain("Main");
   });
@@ -230,7 +223,7 @@ eng::Routine PlayUI_Manager::Clear_CRT() {
   const std::string levelKey = pm ? pm->StageLevel : std::string();
   Data_Manager* data = Data_Manager::In();
   float shownBest = 9999;
-  const std::string stored = data->Get_CurrentDATA("Stage_ClearTime_" + levelKey);
+  const std::string stored = data->Get_CurrentDATA(SaveKeys::ClearTime(levelKey));
   // A stored best that is no number shows as no best at all.
   if (!stored.empty()) shownBest = eng::ParseFloat(stored).value_or(9999.0f);
   Show(Clear_Window, true);
@@ -244,9 +237,9 @@ eng::Routine PlayUI_Manager::Clear_CRT() {
   if (box) eng::Tweens::AnchorPosY(*box, 75, 0.5f).SetEase(eng::Ease::OutBack);
   // Whole seconds only: "12.5" does not read, and gives 0 like any other text.
   Remember* mem = Remember::In();
-  const int bronze = eng::ParseInt(mem->Get("Now_ClearTime_Bronze")).value_or(0);
-  const int silver = eng::ParseInt(mem->Get("Now_ClearTime_Silver")).value_or(0);
-  const int gold = eng::ParseInt(mem->Get("Now_ClearTime_Gold")).value_or(0);
+  const int bronze = eng::ParseInt(mem->Get(RunKeys::ClearTimeBronze)).value_or(0);
+  const int silver = eng::ParseInt(mem->Get(RunKeys::ClearTimeSilver)).value_or(0);
+  const int gold = eng::ParseInt(mem->Get(RunKeys::ClearTimeGold)).value_or(0);
   StageInfo* info = Clear_Window ? Clear_Window->GetComponent<StageInfo>() : nullptr;
   if (!info && Clear_Window)
     eng::Log::Error(eng::Engine::Current().Scenes().ActiveName() + ": the clear window has no StageInfo");
@@ -267,7 +260,7 @@ eng::Routine PlayUI_Manager::Clear_CRT() {
   SetText(si.ClearTime_Bronze, TimeText::Threshold2Time(bronze));
   SetText(si.ClearTime_Silver, TimeText::Threshold2Time(silver));
   SetText(si.ClearTime_Gold, TimeText::Threshold2Time(gold));
-  if (!data->Get_CurrentDATA("Stage_GoldLeaf_" + levelKey).empty()) {
+  if (!data->Get_CurrentDATA(SaveKeys::GoldLeaf(levelKey)).empty()) {
     Show(si.GoldLeaf_BG, false);
     Show(si.GoldLeaf, true);
   }
@@ -316,7 +309,7 @@ void PlayUI_Manager::Trigger_Warning(const std::string& _stage) {
   PlaySound("Siren");
   if (Sound_Manager* s = Sound_Manager::In())
     if (eng::AudioSource* bgm = s->BGM_Audio.Get()) eng::Tweens::Volume(*bgm, 0, 1);
-  SetState("Bossing");
+  SetState(DirectorState::Bossing);
   if (Top_Set)
     if (auto* group = Top_Set->GetComponent<eng::CanvasGroup>()) eng::Tweens::Fade(*group, 0, 0.5f);
   Show(Warning_Window, true);

@@ -21,14 +21,19 @@
 #include "game/foundation/Game_Manager.h"
 #include "game/foundation/Loading_Manager.h"
 #include "game/foundation/Remember.h"
+#include "game/foundation/RunKeys.h"
+#include "game/foundation/SaveKeys.h"
+#include "game/foundation/SceneHelpers.h"
 #include "game/foundation/Sound_Manager.h"
-#include "game/level/CheckPoint.h"
-#include "game/level/ClearTree.h"
-#include "game/level/Enemy.h"
-#include "game/level/EnemyBoss.h"
-#include "game/level/GoldLeaf.h"
-#include "game/level/SendOnTrigger.h"
+#include "game/foundation/Tags.h"
+#include "game/level/enemies/Enemy.h"
+#include "game/level/enemies/EnemyBoss.h"
+#include "game/level/pickups/ClearTree.h"
+#include "game/level/pickups/GoldLeaf.h"
+#include "game/level/triggers/CheckPoint.h"
+#include "game/level/triggers/SendOnTrigger.h"
 #include "game/persistence/Data_Manager.h"
+#include "game/play/DirectorState.h"
 #include "game/play/PlayUI_Manager.h"
 #include "game/player/Player.h"
 #include "game/player/PlayerControl.h"
@@ -45,10 +50,6 @@ void RememberSet(const std::string& key, const std::string& value) {
   if (Remember* r = Remember::In()) r->Set(key, value);
 }
 
-void PlaySound(const std::string& name) {
-  if (Sound_Manager* s = Sound_Manager::In()) s->Play(name);
-}
-
 std::vector<std::string> Split(const std::string& text, char sep) {
   std::vector<std::string> parts(1);
   for (char c : text) {
@@ -58,11 +59,6 @@ std::vector<std::string> Split(const std::string& text, char sep) {
       parts.back() += c;
   }
   return parts;
-}
-
-eng::GameObject* Child(eng::GameObject& parent, const char* name) {
-  eng::Transform* t = parent.transform().Find(name);
-  return t ? &t->gameObject() : nullptr;
 }
 
 // Each camera value has its own tween, so that a trigger setting two values keeps both.
@@ -153,39 +149,70 @@ void Play_Manager::StopEnemies() const {
 
 eng::Routine Play_Manager::Start_CRT() {
   Remember* mem = Remember::In();
+  RestoreCamera(*mem);
+  const std::string stage = NameTheLevel(*mem);
+  StartMusic(*mem, stage);
+  StageLevel = stage + "_" + mem->Get(RunKeys::NowLevel);
+  ShowTimes(*mem);
+  PlayOnPlayer("Idle");
+  const bool atCheckPoint = PlaceAtCheckPoint(*mem);
+  co_await eng::Wait(1);
+  if (!atCheckPoint) {
+    PlaySound("Girl/Girl_Start");
+    PlayOnPlayer("Start");
+    // Two waits, not Wait(2): the second counts from the frame the first resumes on, which
+    // can put the start a frame later, and every recorded input is timed to that start.
+    co_await eng::Wait(1);
+    co_await eng::Wait(1);
+  }
+  BeginRun();
+}
+
+// The camera as the triggers of the last try left it.
+void Play_Manager::RestoreCamera(Remember& memory) {
   if (eng::FollowCamera* cam = _VirtualCamera.Get()) {
-    if (auto v = mem->GetFloat("Play_ScreenX")) cam->ScreenX = *v;
-    if (auto v = mem->GetFloat("Play_ScreenY")) cam->ScreenY = *v;
-    if (auto v = mem->GetFloat("Play_CameraFoV")) cam->FieldOfView = *v;
+    if (auto v = memory.GetFloat(RunKeys::ScreenX)) cam->ScreenX = *v;
+    if (auto v = memory.GetFloat(RunKeys::ScreenY)) cam->ScreenY = *v;
+    if (auto v = memory.GetFloat(RunKeys::CameraFoV)) cam->FieldOfView = *v;
   }
-  mem->SetIfEmpty("Now_ClearTime_Bronze", "15");
-  mem->SetIfEmpty("Now_ClearTime_Silver", "10");
-  mem->SetIfEmpty("Now_ClearTime_Gold", "5");
+}
 
-  if (mem->Get("Now_Stage").empty()) {
+// Medal times for a level started without the menu, and the stage and level from the
+// scene's name ("Level_1_2") when the menu named none. Returns the stage.
+std::string Play_Manager::NameTheLevel(Remember& memory) {
+  memory.SetIfEmpty(RunKeys::ClearTimeBronze, "15");
+  memory.SetIfEmpty(RunKeys::ClearTimeSilver, "10");
+  memory.SetIfEmpty(RunKeys::ClearTimeGold, "5");
+
+  if (memory.Get(RunKeys::NowStage).empty()) {
     const auto parts = Split(Game_Manager::In()->Get_SceneName(), '_');
-    if (parts.size() >= 2) mem->Set("Now_Stage", parts[1]);
-    if (parts.size() >= 3) mem->Set("Now_Level", parts[2]);
+    if (parts.size() >= 2) memory.Set(RunKeys::NowStage, parts[1]);
+    if (parts.size() >= 3) memory.Set(RunKeys::NowLevel, parts[2]);
   }
-  const std::string stage = mem->Get("Now_Stage");
-  if (Sound_Manager* s = Sound_Manager::In()) s->BGM((mem->Get("Play_BGM").empty() ? "Stage_" : "Boss_") + stage, 0);
+  return memory.Get(RunKeys::NowStage);
+}
 
-  PlayTime = mem->GetFloat("PlayTime").value_or(0.0f);
+void Play_Manager::StartMusic(Remember& memory, const std::string& stage) {
+  if (Sound_Manager* s = Sound_Manager::In()) s->BGM((memory.Get(RunKeys::PlayBgm).empty() ? "Stage_" : "Boss_") + stage, 0);
+}
+
+// The clock carried over from the last try, the best time and the gold leaf if found before.
+void Play_Manager::ShowTimes(Remember& memory) {
+  PlayTime = memory.GetFloat(RunKeys::PlayTime).value_or(0.0f);
   if (PlayUI_Manager* ui = UI()) ui->Update_Time(PlayTime);
-  StageLevel = stage + "_" + mem->Get("Now_Level");
 
   Data_Manager* data = Data_Manager::In();
   if (PlayUI_Manager* ui = UI()) {
-    const std::string best = data->Get_CurrentDATA("Stage_ClearTime_" + StageLevel);
+    const std::string best = data->Get_CurrentDATA(SaveKeys::ClearTime(StageLevel));
     if (!best.empty())
       if (eng::Text* t = ui->TimeBest_Text.Get()) t->SetText(PlayUI_Manager::String2Time(best));
-    if (!data->Get_CurrentDATA("Stage_GoldLeaf_" + StageLevel).empty()) ui->Update_GoldLeafUI(true);
+    if (!data->Get_CurrentDATA(SaveKeys::GoldLeaf(StageLevel)).empty()) ui->Update_GoldLeafUI(true);
   }
+}
 
-  PlayOnPlayer("Idle");
-
-  bool atCheckPoint = false;
-  const std::string checkName = mem->Get("CheckPoint");
+// A retry starts at the checkpoint passed last; returns whether she stands at one.
+bool Play_Manager::PlaceAtCheckPoint(Remember& memory) {
+  const std::string checkName = memory.Get(RunKeys::CheckPoint);
   if (!checkName.empty()) {
     CheckPoint* check = Get_CheckPoint(checkName);
     if (!check) {
@@ -193,25 +220,21 @@ eng::Routine Play_Manager::Start_CRT() {
       eng::Log::Error(eng::Engine::Current().Scenes().ActiveName() + ": no checkpoint named \"" + checkName +
                       "\"; the run starts from the beginning");
     } else if (Player* p = _Player.Get()) {
-      atCheckPoint = true;
       p->transform().SetPosition(check->transform().Position());
-      const float dir = mem->GetFloat("CheckPoint_Direction").value_or(0.0f);
+      const float dir = memory.GetFloat(RunKeys::CheckPointDirection).value_or(0.0f);
       if (PlayerControl* c = Ctrl(); c && dir < 0) {
         c->moveX = dir;
         c->Flip();
       }
+      return true;
     }
   }
+  return false;
+}
 
-  co_await eng::Wait(1);
-  if (!atCheckPoint) {
-    PlaySound("Girl/Girl_Start");
-    PlayOnPlayer("Start");
-    co_await eng::Wait(1);
-    co_await eng::Wait(1);
-  }
-
-  STATE = "Playing";
+// Hands over to the player: the run, its controls and the level's moving parts start.
+void Play_Manager::BeginRun() {
+  STATE = DirectorState::Playing;
   if (PlayerControl* c = Ctrl()) c->IsActive = true;
   PlayOnPlayer("Walk");
   if (PlayUI_Manager* ui = UI())
@@ -224,7 +247,7 @@ eng::Routine Play_Manager::Start_CRT() {
 eng::Routine Play_Manager::PlayTimer_CRT() {
   for (;;) {
     co_await eng::EndOfFrame();
-    if (STATE != "Playing") continue;
+    if (STATE != DirectorState::Playing) continue;
     PlayTime += eng::Time::Delta();
     if (PlayUI_Manager* ui = UI()) ui->Update_Time(PlayTime);
   }
@@ -233,7 +256,8 @@ eng::Routine Play_Manager::PlayTimer_CRT() {
 // ---- hits and knock-down ----
 
 bool Play_Manager::TakesHits() const {
-  return STATE != "Clear" && STATE != "End" && STATE != "Menu_End" && STATE != "Retry" && STATE != "Main";
+  namespace S = DirectorState;
+  return STATE != S::Clear && STATE != S::End && STATE != S::MenuEnd && STATE != S::Retry && STATE != S::Main;
 }
 
 void Play_Manager::Hit_Damage(int _damage) {
@@ -253,10 +277,10 @@ void Play_Manager::Hit_Damage(int _damage) {
 }
 
 eng::Routine Play_Manager::KnockDown_CRT() {
-  STATE = "End";
+  STATE = DirectorState::End;
   Remember* mem = Remember::In();
-  mem->Set("PlayTime", eng::FloatToText(PlayTime));
-  mem->Plus("Play_Death", "1");
+  mem->Set(RunKeys::PlayTime, eng::FloatToText(PlayTime));
+  mem->Plus(RunKeys::Deaths, "1");
 
   StopMusicSource();
   PlaySound("Game_Over");
@@ -304,7 +328,7 @@ eng::Routine Play_Manager::KnockDown_CRT() {
 }
 
 void Play_Manager::Shout_Hit(eng::GameObject* _object) {
-  if (!_object || !_object->CompareTag(eng::Tag::Enemy)) return;
+  if (!_object || !_object->CompareTag(Tags::Enemy)) return;
   eng::GameObject* receiver = _object;
   if (auto* relay = _object->GetComponent<SendOnTrigger>()) receiver = relay->_Receiver.Get();
   if (receiver) receiver->SendMessage("Hit_Damage");
@@ -315,9 +339,9 @@ void Play_Manager::Shout_Hit(eng::GameObject* _object) {
 void Play_Manager::Check_Point(CheckPoint* _check) {
   if (!_check) return;
   PlaySound("CashRegister");
-  RememberSet("CheckPoint", _check->gameObject().Name());
+  RememberSet(RunKeys::CheckPoint, _check->gameObject().Name());
   const PlayerControl* c = Ctrl();
-  RememberSet("CheckPoint_Direction", eng::FloatToText(c ? c->moveX : 1.0f));
+  RememberSet(RunKeys::CheckPointDirection, eng::FloatToText(c ? c->moveX : 1.0f));
   if (auto* anim = _check->gameObject().GetComponent<eng::Animator>()) anim->Play("Check");
   StopRoutine("Check_CRT");
   StartRoutine(Check_CRT(), "Check_CRT");
@@ -340,7 +364,7 @@ void Play_Manager::Get_GoldLeaf(GoldLeaf* /*_goldLeaf*/) {
   Data_Manager* data = Data_Manager::In();
   data->Plus_currentDATA("Player_GoldLeaf", "1");
   if (MyGoogleAchieve_Manager* a = MyGoogleAchieve_Manager::In()) a->FirstGoldLeaf();
-  data->Set_currentDATA("Stage_GoldLeaf_" + StageLevel, "1");
+  data->Set_currentDATA(SaveKeys::GoldLeaf(StageLevel), "1");
   data->Save_CurrentData2Slot("0");
   if (PlayUI_Manager* ui = UI()) ui->Update_GoldLeafUI(true);
 }
@@ -351,7 +375,7 @@ void Play_Manager::Clear() {
   StopMusicSource();
   PlaySound("LevelCompleted");
   PlaySound("ChurchBell");
-  STATE = "Clear";
+  STATE = DirectorState::Clear;
   if (ClearTree* tree = eng::FindObjectOfType<ClearTree>())
     if (auto* anim = tree->gameObject().GetComponent<eng::Animator>()) anim->Play("Clear");
   StopEnemies();
@@ -364,38 +388,38 @@ eng::Routine Play_Manager::Clear_CRT() {
   co_await eng::EndOfFrame();
   Remember* mem = Remember::In();
   Data_Manager* data = Data_Manager::In();
-  const std::string key = mem->Get("Now_Stage") + "_" + mem->Get("Now_Level");
-  const std::string unlock = mem->Get("Next_Stage") + "_" + mem->Get("Next_Level");
+  const std::string key = mem->Get(RunKeys::NowStage) + "_" + mem->Get(RunKeys::NowLevel);
+  const std::string unlock = mem->Get(RunKeys::NextStage) + "_" + mem->Get(RunKeys::NextLevel);
 
   GooglePlay_Manager* services = GooglePlay_Manager::In();
   if (services) {
     if (key == "1_Boss") {
       services->Post_Achievement("1BossClear");
-      if (mem->Get("Play_Death").empty()) services->Post_Achievement("1BossNoDeathClear");
+      if (mem->Get(RunKeys::Deaths).empty()) services->Post_Achievement("1BossNoDeathClear");
     } else if (key == "2_Boss") {
       services->Post_Achievement("2BossClear");
     }
   }
 
-  if (PlayTime <= mem->GetFloat("Now_ClearTime_Bronze").value_or(0.0f)) {
-    if (!data->IsContain_CurrentDATA("Stage_Clear_List", key)) {
-      mem->Set("Now_ClearStage", key);
-      mem->Set("Now_UnlockStage", unlock);
+  if (PlayTime <= mem->GetFloat(RunKeys::ClearTimeBronze).value_or(0.0f)) {
+    if (!data->IsContain_CurrentDATA(SaveKeys::ClearList, key)) {
+      mem->Set(RunKeys::ClearedLevel, key);
+      mem->Set(RunKeys::UnlockedLevel, unlock);
     }
-    data->Add_currentDATA("Stage_Clear_List", key, true);
-    data->Add_currentDATA("Stage_Unlock_List", unlock, true);
+    data->Add_currentDATA(SaveKeys::ClearList, key, true);
+    data->Add_currentDATA(SaveKeys::UnlockList, unlock, true);
   }
 
-  if (data->Get_CurrentDATA("Stage_Coin_" + key) != "Gold" &&
-      PlayTime < mem->GetFloat("Now_ClearTime_Gold").value_or(0.0f)) {
-    data->Set_currentDATA("Stage_Coin_" + key, "Gold");
+  if (data->Get_CurrentDATA(SaveKeys::Coin(key)) != "Gold" &&
+      PlayTime < mem->GetFloat(RunKeys::ClearTimeGold).value_or(0.0f)) {
+    data->Set_currentDATA(SaveKeys::Coin(key), "Gold");
     data->Add_currentDATA("Player_GoldCoin", "1", true);
   }
 
-  const std::string stored = data->Get_CurrentDATA("Stage_ClearTime_" + key);
+  const std::string stored = data->Get_CurrentDATA(SaveKeys::ClearTime(key));
   const float old = stored.empty() ? 9999.0f : eng::ParseFloat(stored).value_or(0.0f);
   if (old > PlayTime) {
-    data->Set_currentDATA("Stage_ClearTime_" + key, eng::FloatToText(PlayTime));
+    data->Set_currentDATA(SaveKeys::ClearTime(key), eng::FloatToText(PlayTime));
     eng::Log::Info("최고기록갱신: " + eng::FloatToText(PlayTime));
   }
 
@@ -420,7 +444,7 @@ void Play_Manager::Go_Main() {
   StopMusicSource();
   if (Sound_Manager* s = Sound_Manager::In()) s->Stop();
   const std::string scene =
-      RememberGet("Now_Level") == "Boss" ? "Level_" + RememberGet("Now_Stage") + "_BossFinish" : "Main";
+      RememberGet(RunKeys::NowLevel) == "Boss" ? "Level_" + RememberGet(RunKeys::NowStage) + "_BossFinish" : "Main";
   if (auto* curtain = Brindle::Loading_Manager::In()) curtain->Load_Scene(scene);
 }
 
@@ -432,11 +456,11 @@ void Play_Manager::Re_Game() {
 // ---- level wiring and boss directors ----
 
 void Play_Manager::Trigger_Warning() {
-  if (PlayUI_Manager* ui = UI()) ui->Trigger_Warning(RememberGet("Now_Stage"));
+  if (PlayUI_Manager* ui = UI()) ui->Trigger_Warning(RememberGet(RunKeys::NowStage));
 }
 
 void Play_Manager::Trigger_BossIn() {
-  if (PlayUI_Manager* ui = UI()) ui->Trigger_BossIn(RememberGet("Now_Stage"));
+  if (PlayUI_Manager* ui = UI()) ui->Trigger_BossIn(RememberGet(RunKeys::NowStage));
 }
 
 void Play_Manager::Trigger_Stop() {
@@ -448,7 +472,7 @@ void Play_Manager::Trigger_Stop() {
 }
 
 void Play_Manager::Trigger_Play() {
-  STATE = "Playing";
+  STATE = DirectorState::Playing;
   if (PlayerControl* c = Ctrl()) c->IsActive = true;
   PlayOnPlayer("Walk");
 }
@@ -462,7 +486,7 @@ void Play_Manager::Warning_Ururu(eng::GameObject* /*_object*/) {
 }
 
 void Play_Manager::Click_Jump() {
-  if (PlayerControl* c = eng::FindObjectOfType<PlayerControl>(); c && c->grounded < 2) c->IsJump = true;
+  if (PlayerControl* c = eng::FindObjectOfType<PlayerControl>()) c->Jump();
 }
 
 void Play_Manager::Play_SFX(const std::string& _soundName) { PlaySound(_soundName); }
@@ -473,21 +497,21 @@ void Play_Manager::Change_CameraScreenX(float _value) {
   screenXTween_.Kill();
   if (eng::FollowCamera* cam = _VirtualCamera.Get())
     screenXTween_ = TweenCameraValue(*cam, &eng::FollowCamera::ScreenX, _value);
-  RememberSet("Play_ScreenX", eng::FloatToText(_value));
+  RememberSet(RunKeys::ScreenX, eng::FloatToText(_value));
 }
 
 void Play_Manager::Change_CameraScreenY(float _value) {
   screenYTween_.Kill();
   if (eng::FollowCamera* cam = _VirtualCamera.Get())
     screenYTween_ = TweenCameraValue(*cam, &eng::FollowCamera::ScreenY, _value);
-  RememberSet("Play_ScreenY", eng::FloatToText(_value));
+  RememberSet(RunKeys::ScreenY, eng::FloatToText(_value));
 }
 
 void Play_Manager::Change_CameraFieldOfView(float _value) {
   fovTween_.Kill();
   if (eng::FollowCamera* cam = _VirtualCamera.Get())
     fovTween_ = TweenCameraValue(*cam, &eng::FollowCamera::FieldOfView, _value);
-  RememberSet("Play_CameraFoV", eng::FloatToText(_value));
+  RememberSet(RunKeys::CameraFoV, eng::FloatToText(_value));
 }
 
 void Play_Manager::Change_CameraFollow(eng::GameObject* _follow) {

@@ -17,17 +17,19 @@
 #include "engine/routine/Routine.h"
 #include "engine/tween/Tween.h"
 #include "game/foundation/Singleton.h"
+#include "game/play/DirectorState.h"
 
 class Player;
 class PlayerControl;
 class CheckPoint;
 class GoldLeaf;
 class PlayUI_Manager;
+class Remember;
 
 class Play_Manager : public SingletonOnce<Play_Manager> {
  public:
-  // "Ready", "Playing", "Bossing", "Menu", "End", "Menu_End", "Clear", "Retry", "Main".
-  std::string STATE = "Ready";
+  // One of DirectorState's words.
+  std::string STATE = DirectorState::Ready;
   std::string StageLevel;  // "1_2": set by the start sequence
   eng::Handle<eng::FollowCamera> _VirtualCamera;
   eng::Handle<Player> _Player;
@@ -97,5 +99,12 @@ class Play_Manager : public SingletonOnce<Play_Manager> {
   void StopMusicSource() const;
   void StopEnemies() const;
   void PlayOnPlayer(const std::string& state) const;
+  // The steps of Start_CRT, in order.
+  void RestoreCamera(Remember& memory);
+  std::string NameTheLevel(Remember& memory);
+  void StartMusic(Remember& memory, const std::string& stage);
+  void ShowTimes(Remember& memory);
+  bool PlaceAtCheckPoint(Remember& memory);
+  void BeginRun();
   eng::Tween screenXTween_, screenYTween_, fovTween_;
 };

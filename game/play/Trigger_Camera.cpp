@@ -1,8 +1,9 @@
 #include "game/play/Trigger_Camera.h"
 
-#include "engine/physics/Collider2D.h"
 #include "engine/core/GameObject.h"
+#include "engine/physics/Collider2D.h"
 #include "engine/reflect/Reflect.h"
+#include "game/foundation/Tags.h"
 #include "game/play/Play_Manager.h"
 
 GL_REFLECT(Trigger_Camera) {
@@ -12,7 +13,7 @@ GL_REFLECT(Trigger_Camera) {
 }
 
 void Trigger_Camera::OnTriggerEnter2D(eng::Collider2D& other) {
-  if (!other.gameObject().CompareTag(eng::Tag::Player)) return;
+  if (!other.gameObject().CompareTag(Tags::Player)) return;
   Play_Manager* pm = Play_Manager::In();
   if (!pm) return;
   // 0 means "leave it": a trigger never sets a value to exactly 0.

@@ -8,23 +8,20 @@
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Physics2D.h"
 #include "engine/reflect/Reflect.h"
+#include "game/foundation/SceneHelpers.h"
 #include "game/foundation/Sound_Manager.h"
+#include "game/foundation/Tags.h"
 #include "game/play/Play_Manager.h"
-
-namespace {
-
-void PlaySound(const std::string& name) {
-  if (Sound_Manager* s = Sound_Manager::In()) s->Play(name);
-}
-
-}  // namespace
 
 void PlayerControl::Awake() {
   _Anim = gameObject().GetComponent<eng::Animator>();
   Init_MaxSpeed = maxSpeed;
 }
 
-eng::Rigidbody2D* PlayerControl::Body() const { return gameObject().GetComponent<eng::Rigidbody2D>(); }
+eng::Rigidbody2D* PlayerControl::Body() const {
+  if (!body_) body_ = gameObject().GetComponent<eng::Rigidbody2D>();
+  return body_.Get();
+}
 
 std::string PlayerControl::RandomDigit() { return std::to_string(eng::Random::Range(0, 3)); }
 
@@ -68,7 +65,7 @@ void PlayerControl::Update() {
   if (!body || grounded == 0 || IsForced || std::fabs(body->Velocity().y) >= 0.01f) return;
   const eng::Vec3 p = transform().Position();
   for (const eng::RaycastHit2D& hit : eng::Physics2D::RayCastAll({p.x, p.y}, {0, -1}, 3)) {
-    if (hit.collider && hit.collider->gameObject().CompareTag(eng::Tag::Ground)) {
+    if (hit.collider && hit.collider->gameObject().CompareTag(Tags::Ground)) {
       grounded = 0;
       if (_Anim) _Anim->Play("Walk");
       Effect_Landing();

@@ -32,7 +32,8 @@ class PlayerControl : public eng::Component {
   eng::Prefab JumpDust_Prefab;
   eng::Prefab Landing_Prefab;
 
-  // Jump request: kept until the next physics step that can carry it out.
+  // Jump request: kept until the next physics step that can carry it out. The one place of
+  // the jump rule (a first jump, then one second jump in the air); the HUD's button asks here.
   void Jump();
   // Forced jump of a pad: a push of 1.1 x jumpForce plus a pending regular first jump.
   void Jump_Forced(int _grounded);
@@ -72,6 +73,8 @@ class PlayerControl : public eng::Component {
   void SpawnEffect(const eng::Prefab& prefab, float life);
   static std::string RandomDigit();
 
+  // The body, fetched once: FixedUpdate reads it every step. Empty again once it is gone.
+  mutable eng::Handle<eng::Rigidbody2D> body_;
   bool IsForced = false;
   float Init_MaxSpeed = 5;
   eng::Tween MaxSpeed_Tweener;

@@ -1,7 +1,7 @@
 #include "engine/reflect/Reflect.h"
 #include "tests/anim/AnimTest.h"
 
-GL_REFLECT(animtest::Recorder) {
+GL_REFLECT_SELF(animtest::Recorder) {
   r.Op("Say", &animtest::Recorder::Say);
   r.Op("Ping", &animtest::Recorder::Ping);
   r.Op("Hide", &animtest::Recorder::Hide);

@@ -62,7 +62,7 @@ class EventLog : public eng::Component {
 
 }  // namespace animassets
 
-GL_REFLECT(animassets::EventLog) {
+GL_REFLECT_SELF(animassets::EventLog) {
   r.Op("Idle", &animassets::EventLog::Idle);
   r.Op("Destroy", &animassets::EventLog::Destroy);
   r.Op("End_Opening", &animassets::EventLog::End_Opening);

@@ -10,7 +10,7 @@ namespace {
 using eng::ParseCommandLine;
 
 TEST(CommandLine, DefaultsAndEveryOption) {
-  const auto none = ParseCommandLine({});
+  const auto none = ParseCommandLine({}, "Intro");
   ASSERT_TRUE(none.Ok());
   EXPECT_EQ(none.options.scene, "Intro");
   EXPECT_FALSE(none.options.headless);

@@ -76,7 +76,7 @@ class InputProbe : public eng::Component {
   }
   void Clicked() { seen.push_back(std::to_string(eng::Time::Frame()) + " clicked"); }
 };
-GL_REFLECT(InputProbe) { r.Op("Clicked", &InputProbe::Clicked); }
+GL_REFLECT_SELF(InputProbe) { r.Op("Clicked", &InputProbe::Clicked); }
 
 TEST(InputScriptPlayer, ActionsHappenInTheFrameThatReachesTheirTime) {
   eng::Harness h;

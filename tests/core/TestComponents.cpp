@@ -12,9 +12,9 @@ std::vector<std::string>& Journal() {
 using coretest::Probe;
 using coretest::Recorder;
 
-GL_REFLECT(Recorder) {}
+GL_REFLECT_SELF(Recorder) {}
 
-GL_REFLECT(Probe) {
+GL_REFLECT_SELF(Probe) {
   r.Field("Flag", &Probe::Flag)
       .Field("Count", &Probe::Count)
       .Field("Speed", &Probe::Speed)

@@ -34,7 +34,7 @@ TEST_F(Scenes, BuildObjectsWithEveryKindOfFieldAndResolveReferencesByPath) {
   EXPECT_EQ(scenes().ActiveName(), "Fields");
   eng::GameObject* hero = eng::FindObject("Hero");
   ASSERT_NE(hero, nullptr);
-  EXPECT_EQ(hero->GetTag(), eng::Tag::Player);
+  EXPECT_EQ(eng::TagName(hero->GetTag()), "Player");
   EXPECT_EQ(hero->transform().LocalPosition(), (eng::Vec3{1, 2, 3}));
   EXPECT_EQ(hero->transform().LocalEuler().z, 45.0f);
   EXPECT_EQ(hero->transform().LocalScale(), (eng::Vec3{-1, 1, 1}));

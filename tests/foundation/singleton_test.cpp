@@ -30,8 +30,8 @@ class Jukebox : public Singleton<Jukebox> {
 
 }  // namespace
 
-GL_REFLECT(Director) { r.Field("Number", &Director::Number); }
-GL_REFLECT(Jukebox) { r.Field("Track", &Jukebox::Track); }
+GL_REFLECT_SELF(Director) { r.Field("Number", &Director::Number); }
+GL_REFLECT_SELF(Jukebox) { r.Field("Track", &Jukebox::Track); }
 
 namespace {
 

@@ -2,11 +2,11 @@
 #include <gtest/gtest.h>
 
 #include "engine/reflect/Registry.h"
-#include "game/level/Enemy.h"
-#include "game/level/EnemyControl.h"
-#include "game/level/Move.h"
-#include "game/level/Move2D.h"
-#include "game/level/TweenAnimation.h"
+#include "game/level/enemies/Enemy.h"
+#include "game/level/enemies/EnemyControl.h"
+#include "game/level/enemies/Move.h"
+#include "game/level/enemies/Move2D.h"
+#include "game/level/enemies/TweenAnimation.h"
 #include "tests/level/LevelWorld.h"
 
 using namespace leveltest;

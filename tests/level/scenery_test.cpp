@@ -9,10 +9,10 @@
 #include "engine/core/Random.h"
 #include "engine/core/Resources.h"
 #include "engine/render/SpriteRenderer.h"
-#include "game/level/BG_Creator.h"
-#include "game/level/CloudSystem.h"
-#include "game/level/Move.h"
-#include "game/level/PixelateImageEffect.h"
+#include "game/level/enemies/Move.h"
+#include "game/level/scenery/BG_Creator.h"
+#include "game/level/scenery/CloudSystem.h"
+#include "game/level/scenery/PixelateImageEffect.h"
 #include "tests/level/LevelWorld.h"
 
 using namespace leveltest;

@@ -7,7 +7,8 @@
 #include "engine/core/Time.h"
 #include "engine/reflect/Reflect.h"
 #include "engine/render/SpriteRenderer.h"
-#include "game/level/BounceBlock.h"
+#include "game/foundation/Tags.h"
+#include "game/level/pickups/BounceBlock.h"
 #include "tests/level/LevelWorld.h"
 
 using namespace leveltest;
@@ -22,7 +23,7 @@ class Inbox : public eng::Component {
   std::vector<Letter> got;
   void Ping(eng::GameObject* _obj) { got.push_back({_obj ? _obj->Name() : "(none)", eng::Time::Now()}); }
 };
-GL_REFLECT(Inbox) { r.Op("Ping", &Inbox::Ping); }
+GL_REFLECT_SELF(Inbox) { r.Op("Ping", &Inbox::Ping); }
 
 namespace {
 
@@ -47,7 +48,7 @@ class Triggers : public LevelWorld {
     body.transform().SetPosition({x, 0, 0});
     h.StepFrames(3);
   }
-  void Leave(eng::GameObject& body) { Put(body, body.CompareTag(eng::Tag::Player) ? -100.0f : -200.0f); }
+  void Leave(eng::GameObject& body) { Put(body, body.CompareTag(Tags::Player) ? -100.0f : -200.0f); }
   std::vector<Inbox::Letter>& Letters(const std::string& who = "Receiver") {
     return Find(who).GetComponent<Inbox>()->got;
   }

@@ -3,6 +3,7 @@
 // stored, the next level unlocks, the gold medal is won and the save file holds it all.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -91,6 +92,8 @@ TEST_P(LevelClear, RecordedInputClearsForGoldAndIsSaved) {
   ASSERT_EQ(pm->STATE, "Clear") << c.level << ": knocked down after " << pm->PlayTime << " s of play"
                                  << (player.Done() ? "" : ", with jumps left in the input");
   const float time = pm->PlayTime;
+  // Printed so a change that should not alter play can be checked against the last clear.
+  std::printf("%s cleared in %s s (%.9g)\n", c.level, eng::FloatToText(time).c_str(), time);
   EXPECT_LT(time, medals.gold);
   EXPECT_GE(time, 30.0f) << "a level takes a good player 30 to 90 s";
   h.StepFrames(3);  // the clear's bookkeeping runs after the frame of the clear

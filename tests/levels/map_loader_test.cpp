@@ -18,9 +18,10 @@
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/reflect/SceneBuilder.h"
 #include "engine/render/SpriteRenderer.h"
-#include "game/level/Move.h"
-#include "game/level/Send2Function.h"
-#include "game/level/Send2PlayManager.h"
+#include "game/foundation/Tags.h"
+#include "game/level/enemies/Move.h"
+#include "game/level/triggers/Send2Function.h"
+#include "game/level/triggers/Send2PlayManager.h"
 #include "game/maps/TiledMap.h"
 
 namespace {
@@ -127,7 +128,7 @@ TEST_F(MapLoad, TilesBecomeSpritesAndMergedGroundColliders) {
   // Left block 4 x 2, right block: 2 x 3 on top of... merged as runs of equal span.
   std::vector<std::pair<eng::Vec2, eng::Vec2>> boxes;
   for (eng::Transform* t : ground->transform().Children()) {
-    EXPECT_TRUE(t->gameObject().CompareTag(eng::Tag::Ground));
+    EXPECT_TRUE(t->gameObject().CompareTag(Tags::Ground));
     auto* box = t->gameObject().GetComponent<eng::BoxCollider2D>();
     ASSERT_NE(box, nullptr);
     boxes.push_back({t->Position().xy(), box->Size()});

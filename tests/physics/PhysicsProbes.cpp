@@ -72,5 +72,5 @@ eng::GameObject* PhysicsTest::Crate(const std::string& name, eng::Vec2 at, eng::
 
 }  // namespace physicstest
 
-GL_REFLECT(physicstest::ContactProbe) {}
-GL_REFLECT(physicstest::OneStepPusher) {}
+GL_REFLECT_SELF(physicstest::ContactProbe) {}
+GL_REFLECT_SELF(physicstest::OneStepPusher) {}

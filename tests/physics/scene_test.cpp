@@ -65,6 +65,29 @@ TEST_F(SceneData, ComponentsReadTheirFields) {
   EXPECT_NEAR(eng::Physics2D::RayCast({29, 0}, {1, 0}, 5)->point.x, 30, 1e-4);
 }
 
+// Scene data goes through the setters: a body configured in the file and one given the same
+// values by game code before the first step fall alike, and a live body takes a new value.
+TEST_F(SceneData, AValueFromTheFileActsAsTheSameValueSetByGameCode) {
+  json fromFile = Faller("FromFile");
+  fromFile["components"][0].update({{"Mass", 2}, {"GravityScale", 0.5}, {"LinearDrag", 1}});
+  json fromCode = Faller("FromCode");
+  fromFile["position"] = {0, 0, 0};
+  fromCode["position"] = {5, 0, 0};
+  ASSERT_TRUE(Load({{"objects", {fromFile, fromCode}}}));
+  auto* coded = eng::FindObject("FromCode")->GetComponent<eng::Rigidbody2D>();
+  coded->SetMass(2);
+  coded->SetGravityScale(0.5f);
+  coded->SetLinearDrag(1);
+  const float fileSpeed = FallSpeedAfter("FromFile", 30);
+  EXPECT_LT(fileSpeed, 0);
+  EXPECT_EQ(coded->Velocity().y, fileSpeed);
+
+  // Live: no gravity from now on, and the drag slows the fall.
+  auto* filed = eng::FindObject("FromFile")->GetComponent<eng::Rigidbody2D>();
+  filed->SetGravityScale(0);
+  EXPECT_GT(FallSpeedAfter("FromFile", 30), fileSpeed);
+}
+
 TEST_F(SceneData, ABadBodyTypeFailsTheLoadNamingTheField) {
   eng::Log::ClearCapture();
   const json doc = json::parse(R"({"objects": [

@@ -14,11 +14,12 @@
 #include "engine/render/Afterimage.h"
 #include "engine/services/GameServices.h"
 #include "game/foundation/Loading_Manager.h"
-#include "game/level/CheckPoint.h"
-#include "game/level/Enemy.h"
-#include "game/level/EnemyBoss.h"
-#include "game/level/GoldLeaf.h"
-#include "game/level/SendOnTrigger.h"
+#include "game/foundation/Tags.h"
+#include "game/level/enemies/Enemy.h"
+#include "game/level/enemies/EnemyBoss.h"
+#include "game/level/pickups/GoldLeaf.h"
+#include "game/level/triggers/CheckPoint.h"
+#include "game/level/triggers/SendOnTrigger.h"
 #include "game/services/GooglePlay_Manager.h"
 #include "tests/play/PlayFixture.h"
 #include "tests/play/Probes.h"
@@ -256,10 +257,10 @@ TEST_F(Level, EnemiesStopAtTheClear) {
 TEST_F(Level, TheShoutHitsEnemiesOrTheReceiverOfTheirSensingArea) {
   BeginPlaying();
   eng::GameObject* enemy = eng::CreateObject("Crab");
-  enemy->SetTag(eng::Tag::Enemy);
+  enemy->SetTag(Tags::Enemy);
   auto* enemyProbe = enemy->AddComponent<playtest::MessageProbe>();
   eng::GameObject* sense = eng::CreateObject("Sense");
-  sense->SetTag(eng::Tag::Enemy);
+  sense->SetTag(Tags::Enemy);
   auto* senseProbe = sense->AddComponent<playtest::MessageProbe>();
   sense->AddComponent<SendOnTrigger>()->_Receiver = enemy;
   eng::GameObject* rock = eng::CreateObject("Rock");

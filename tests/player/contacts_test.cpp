@@ -16,7 +16,7 @@ class ShoutTarget : public eng::Component {
   void Hit_Damage() { ++hits; }
 };
 
-GL_REFLECT(ShoutTarget) { r.Op("Hit_Damage", &ShoutTarget::Hit_Damage); }
+GL_REFLECT_SELF(ShoutTarget) { r.Op("Hit_Damage", &ShoutTarget::Hit_Damage); }
 
 namespace playertest {
 namespace {

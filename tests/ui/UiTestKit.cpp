@@ -4,7 +4,7 @@
 
 namespace uitest {
 
-GL_REFLECT(Probe) {
+GL_REFLECT_SELF(Probe) {
   r.Op("Note", &Probe::Note);
   r.Op("SetFlag", &Probe::SetFlag);
   r.Op("HideSelf", &Probe::HideSelf);

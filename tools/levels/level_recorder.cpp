@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/app/EngineTypes.h"
 #include "engine/app/Harness.h"
 #include "engine/core/Api.h"
 #include "engine/core/Engine.h"
@@ -19,6 +20,8 @@
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Physics2D.h"
 #include "engine/physics/Rigidbody2D.h"
+#include "game/GameTypes.h"
+#include "game/foundation/Tags.h"
 #include "game/play/Play_Manager.h"
 #include "game/player/PlayerControl.h"
 
@@ -26,7 +29,7 @@ namespace {
 
 bool GroundBelow(eng::Vec2 from, float depth) {
   for (const auto& hit : eng::Physics2D::RayCastAll(from, {0, -1}, depth, eng::TriggerQuery::Ignore))
-    if (hit.collider->gameObject().CompareTag(eng::Tag::Ground)) return true;
+    if (hit.collider->gameObject().CompareTag(Tags::Ground)) return true;
   return false;
 }
 
@@ -46,6 +49,9 @@ int main(int argc, char** argv) {
   }
   const std::string level = argv[1];
   const bool trace = argc > 3 && std::string(argv[3]) == "--trace";
+  eng::RegisterEngineTypes();
+  RegisterGameTypes();
+  eng::SetTagNames(Tags::GameTagNames());
   eng::Harness h;
   if (!h.LoadScene(level)) {
     for (const auto& l : eng::Log::Captured()) std::cerr << l.text << "\n";
@@ -70,10 +76,10 @@ int main(int argc, char** argv) {
         const bool gap = !GroundBelow({p.x + ahead, feet + 0.5f}, 12.0f);
         bool wall = false, enemy = false;
         for (const auto& hit : eng::Physics2D::RayCastAll({p.x, feet + 0.3f}, {1, 0}, ahead + 0.6f, eng::TriggerQuery::Ignore))
-          if (Tagged(hit, eng::Tag::Ground)) wall = true;
+          if (Tagged(hit, Tags::Ground)) wall = true;
         for (float dy : {0.2f, 0.9f, 1.6f})
           for (const auto& hit : eng::Physics2D::RayCastAll({p.x, feet + dy}, {1, 0}, std::max(6.0f, v.x) * 0.45f + 1.2f))
-            if (Tagged(hit, eng::Tag::Enemy) && hit.collider->gameObject().ActiveInHierarchy()) enemy = true;
+            if (Tagged(hit, Tags::Enemy) && hit.collider->gameObject().ActiveInHierarchy()) enemy = true;
         jump = gap || wall || enemy;
       } else if (c->grounded == 1 && v.y < 0.5f && frame - lastJump > 10) {
         // Near the top of the first jump with no floor in reach: the second jump.

@@ -1,0 +1,5 @@
+// Registers the level objects (pickups, enemies, triggers, scenery) by name for scene files and messages.
+// Call once before the first scene loads: from main, or from a test program's setup.
+#pragma once
+
+void RegisterLevelTypes();

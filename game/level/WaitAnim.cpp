@@ -1,5 +1,0 @@
-#include "game/level/WaitAnim.h"
-
-#include "engine/reflect/Reflect.h"
-
-GL_REFLECT(WaitAnim) {}

@@ -1,0 +1,5 @@
+#include "game/level/triggers/WaitAnim.h"
+
+#include "engine/reflect/Reflect.h"
+
+GL_REFLECT(WaitAnim) {}

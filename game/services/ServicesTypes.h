@@ -1,0 +1,5 @@
+// Registers the game-services managers and screen by name for scene files and messages.
+// Call once before the first scene loads: from main, or from a test program's setup.
+#pragma once
+
+void RegisterServicesTypes();

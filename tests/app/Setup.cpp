@@ -1,0 +1,8 @@
+#include "engine/app/EngineTypes.h"
+#include "tests/support/EngineSetup.h"
+#include "tests/support/TestMain.h"
+
+void SetUpTestProgram() {
+  eng::RegisterEngineTypes();
+  testsetup::UseFixtureTags();
+}
