@@ -7,7 +7,7 @@ packages=(
   build-essential cmake ninja-build pkg-config git
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
   libbox2d-dev nlohmann-json3-dev libssl-dev libsqlite3-dev libfmt-dev
-  fonts-dejavu-core
+  fonts-dejavu-core fonts-quicksand
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
 )

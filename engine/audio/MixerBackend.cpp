@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "engine/audio/AudioBackend.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSystem.h"
+#include "engine/audio/Limiter.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 
@@ -28,10 +30,17 @@ class MixerBackend final : public AudioBackend {
     int deviceChannels = 2;
     Mix_QuerySpec(&rate_, &format, &deviceChannels);
     frameBytes_ = static_cast<size_t>(SDL_AUDIO_BITSIZE(format) / 8) * static_cast<size_t>(deviceChannels);
+    format_ = format;
+    deviceChannels_ = std::max(1, deviceChannels);
     Grow(channels);
+    // Voices sum with headroom; the finished mix is brought back up and limited.
+    limiter_ = std::make_unique<Limiter>(rate_, deviceChannels_, kMixCeilingDb);
+    Mix_MasterVolume(static_cast<int>(std::lround(MIX_MAX_VOLUME * kMixHeadroom)));
+    Mix_SetPostMix(&MixerBackend::PostMix, this);
   }
 
   ~MixerBackend() override {
+    Mix_SetPostMix(nullptr, nullptr);
     Mix_HaltChannel(-1);
     for (Channel& c : channels_) FreePart(c);
     for (auto& [clip, chunk] : chunks_) Mix_FreeChunk(chunk);
@@ -132,6 +141,24 @@ class MixerBackend final : public AudioBackend {
   }
 
  private:
+  // On the audio thread: the mixed buffer, before it goes to the device.
+  static void PostMix(void* self, Uint8* stream, int len) {
+    auto* b = static_cast<MixerBackend*>(self);
+    const size_t frames = static_cast<size_t>(len) / b->frameBytes_;
+    const size_t n = frames * static_cast<size_t>(b->deviceChannels_);
+    if (b->format_ == AUDIO_F32SYS) {
+      auto* x = reinterpret_cast<float*>(stream);
+      for (size_t i = 0; i < n; ++i) x[i] /= kMixHeadroom;
+      b->limiter_->Process(x, frames);
+    } else if (b->format_ == AUDIO_S16SYS) {
+      auto* x = reinterpret_cast<Sint16*>(stream);
+      b->scratch_.resize(n);
+      for (size_t i = 0; i < n; ++i) b->scratch_[i] = static_cast<float>(x[i]) / 32768.0f / kMixHeadroom;
+      b->limiter_->Process(b->scratch_.data(), frames);
+      for (size_t i = 0; i < n; ++i) x[i] = static_cast<Sint16>(std::lround(b->scratch_[i] * 32767.0f));
+    }
+  }
+
   struct Channel {
     std::uint64_t voice = 0;    // 0: no voice owns it
     bool draining = false;      // ended for us, maybe still sounding its tail
@@ -183,6 +210,10 @@ class MixerBackend final : public AudioBackend {
   std::vector<Channel> channels_;
   int rate_ = 44100;
   size_t frameBytes_ = 4;
+  Uint16 format_ = AUDIO_S16SYS;
+  int deviceChannels_ = 2;
+  std::unique_ptr<Limiter> limiter_;
+  std::vector<float> scratch_;
   bool paused_ = false;
   bool ownsSubsystem_ = false;
 };
@@ -197,7 +228,8 @@ std::unique_ptr<AudioBackend> OpenMixerBackend(int channels) {
   }
   // Ogg support is optional: without it .ogg clips fail to decode and play silently.
   Mix_Init(MIX_INIT_OGG | MIX_INIT_OPUS);
-  if (Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2, 1024) < 0) {
+  // Float samples: the mix sums without clipping until the limiter has had its say.
+  if (Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, AUDIO_F32SYS, 2, 1024) < 0) {
     Log::Info(std::string("Audio: no audio device (") + Mix_GetError() + "); playing silently");
     Mix_Quit();
     if (ownsSubsystem) SDL_QuitSubSystem(SDL_INIT_AUDIO);

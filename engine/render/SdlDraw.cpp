@@ -15,8 +15,12 @@ namespace eng {
 namespace {
 
 constexpr int kMaxTextureSide = 4096;
-constexpr const char* kFontRegular = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-constexpr const char* kFontBold = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+// Every text of the game is set in one rounded face (Debian's fonts-quicksand, installed by
+// scripts/setup.sh); DejaVu only stands in on a machine without it, so text still shows.
+constexpr const char* kQuicksandRegular = "/usr/share/fonts/truetype/quicksand/Quicksand-Medium.ttf";
+constexpr const char* kQuicksandBold = "/usr/share/fonts/truetype/quicksand/Quicksand-Bold.ttf";
+constexpr const char* kDejaVuRegular = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+constexpr const char* kDejaVuBold = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
 
 Uint8 To8(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
 SDL_Color ToSdl(Color c) { return {To8(c.r), To8(c.g), To8(c.b), To8(c.a)}; }
@@ -156,8 +160,16 @@ Fonts::Fonts() {
     return;
   }
   usable_ = true;
-  for (const char* f : {kFontRegular, kFontBold}) {
-    std::error_code ec;
+  std::error_code ec;
+  if (std::filesystem::is_regular_file(kQuicksandRegular, ec) && std::filesystem::is_regular_file(kQuicksandBold, ec)) {
+    regular_ = kQuicksandRegular;
+    bold_ = kQuicksandBold;
+    return;
+  }
+  Log::Error(std::string("Font not found: ") + kQuicksandRegular + " (install fonts-quicksand); using DejaVu");
+  regular_ = kDejaVuRegular;
+  bold_ = kDejaVuBold;
+  for (const char* f : {kDejaVuRegular, kDejaVuBold}) {
     if (!std::filesystem::is_regular_file(f, ec)) {
       Log::Error(std::string("Font not found: ") + f);
       usable_ = false;
@@ -176,7 +188,7 @@ TTF_Font* Fonts::Get(bool bold, int pixels) {
   if (!usable_) return nullptr;
   pixels = std::clamp(pixels, 1, 1000);
   auto [it, made] = fonts_.try_emplace({bold, pixels}, nullptr);
-  if (made) it->second = TTF_OpenFont(bold ? kFontBold : kFontRegular, pixels);
+  if (made) it->second = TTF_OpenFont(bold ? bold_ : regular_, pixels);
   return it->second;
 }
 

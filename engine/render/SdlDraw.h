@@ -77,6 +77,8 @@ class Fonts {
 
  private:
   bool usable_ = false;
+  const char* regular_ = "";  // font files, chosen once
+  const char* bold_ = "";
   std::map<std::pair<bool, int>, TTF_Font*> fonts_;
 };
 

@@ -20,6 +20,7 @@ inline constexpr const char* PlayBgm = "Play_BGM";  // non-empty: the level play
 // What a retry keeps of the run that ended (Remember::RunKeys lists them for forgetting).
 inline constexpr const char* CheckPoint = "CheckPoint";  // name of the last checkpoint passed
 inline constexpr const char* CheckPointDirection = "CheckPoint_Direction";  // her run direction there
+inline constexpr const char* CheckPointCoin = "CheckPoint_Coin";  // coins she carried to it
 inline constexpr const char* PlayTime = "PlayTime";      // seconds played before the retry
 inline constexpr const char* Deaths = "Play_Death";      // knock-downs in this run
 inline constexpr const char* ScreenX = "Play_ScreenX";   // the camera as the triggers left it

@@ -11,6 +11,7 @@ inline constexpr const char* ClearList = "Stage_Clear_List";    // levels cleare
 inline constexpr const char* SoundVolume = "Option_SoundVolume";  // "1" on, "0" off
 inline constexpr const char* Quality = "Option_Quality";          // "5" high
 inline constexpr const char* ViewedOpening = "Is_ViewOpening";    // non-empty once seen
+inline constexpr const char* UserCoin = "User_Coin";              // the purse: every run's coins, added up
 
 // Per level, keyed by "<stage>_<level>".
 inline std::string ClearTime(const std::string& level) { return "Stage_ClearTime_" + level; }  // best time

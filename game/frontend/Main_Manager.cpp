@@ -19,6 +19,7 @@
 #include "game/frontend/Tab_Manager.h"
 #include "game/persistence/Data_Manager.h"
 #include "game/services/GooglePlay_Manager.h"
+#include "game/services/ServicesScreen.h"
 
 GL_REFLECT(Main_Manager) {
   r.Field("_Tab", &Main_Manager::_Tab);
@@ -36,7 +37,23 @@ GL_REFLECT(Main_Manager) {
 
 Main_Manager* Main_Manager::In() { return eng::FindObjectOfType<Main_Manager>(true); }
 
-void Main_Manager::Awake() { Init_MainData(); }
+void Main_Manager::Awake() {
+  Init_MainData();
+  // The achievements screen shows how far the player is towards each one.
+  ServicesScreen::SetProgressSource([](const std::string& name) -> std::int64_t {
+    const Data_Manager* data = Data_Manager::In();
+    if (!data) return 0;
+    const auto count = [&](const char* key) {
+      return static_cast<std::int64_t>(eng::ParseFloat(data->Get_CurrentDATA(key)).value_or(0));
+    };
+    if (name == "1000Death") return count("Player_Death");
+    if (name == "100000Jump") return count("Player_Jump");
+    if (name == "FirstGoldLeaf") return count("Player_GoldLeaf");
+    if (name == "1BossClear") return data->IsContain_CurrentDATA(SaveKeys::ClearList, "1_Boss") ? 1 : 0;
+    if (name == "2BossClear") return data->IsContain_CurrentDATA(SaveKeys::ClearList, "2_Boss") ? 1 : 0;
+    return 0;
+  });
+}
 
 void Main_Manager::Init_MainData() {
   Data_Manager* data = Data_Manager::In();
@@ -73,6 +90,8 @@ void Main_Manager::Update() {
 }
 
 void Main_Manager::Back_Key() {
+  // A services screen stands for the platform's own, which takes the back key itself.
+  if (ServicesScreen::CloseOpen()) return;
   StageTab_Manager* stageTab = _Tab && _Tab->_StageTab ? _Tab->_StageTab.Get() : StageTab_Manager::In();
   eng::GameObject* info = stageTab ? stageTab->StageInfo_Window.Get() : nullptr;
   if (info && info->ActiveInHierarchy()) {
@@ -108,7 +127,7 @@ void Main_Manager::Go_Stage() {
   const std::string stage = memory->Get(RunKeys::NowStage);
   const std::string scene = "Level_" + stage + "_" + memory->Get(RunKeys::NowLevel);
   // Levels still to be built are listed in the menu; starting one would load nothing.
-  if (!eng::Resources::Find("scenes/" + scene, {".json"})) {
+  if (!LevelSceneExists(stage, memory->Get(RunKeys::NowLevel))) {
     if (auto* popups = Brindle::Message_Manager::In()) popups->Create_Info(kComingSoon);
     return;
   }
@@ -124,10 +143,14 @@ void Main_Manager::Go_Stage() {
   if (auto* loading = Brindle::Loading_Manager::In()) loading->Load_Scene(scene);
 }
 
+bool Main_Manager::LevelSceneExists(const std::string& _stage, const std::string& _level) {
+  return eng::Resources::Find("scenes/Level_" + _stage + "_" + _level, {".json"}).has_value();
+}
+
 void Main_Manager::Update_Coin() {
   if (!Coin_Text) return;
   const Data_Manager* data = Data_Manager::In();
-  const std::string coin = data ? data->Get_CurrentDATA("User_Coin") : std::string();
+  const std::string coin = data ? data->Get_CurrentDATA(SaveKeys::UserCoin) : std::string();
   Coin_Text->SetText(coin.empty() ? "0" : coin);
 }
 

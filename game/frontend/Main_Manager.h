@@ -39,6 +39,8 @@ class Main_Manager : public eng::Component {
 
   // The popup text for a level that cannot be started yet.
   static constexpr const char* kComingSoon = "Coming soon!";
+  // Whether the scene "Level_<stage>_<level>" is among the game's scenes.
+  static bool LevelSceneExists(const std::string& _stage, const std::string& _level);
 
  private:
   eng::Routine Start_CRT();

@@ -84,7 +84,7 @@ void OptionTab_Manager::Click_Opening() {
 void OptionTab_Manager::Click_Reset() {
   eng::Handle<OptionTab_Manager> self(this);
   if (auto* popups = Brindle::Message_Manager::In())
-    popups->Create_Message("Data Reset", [self] {
+    popups->Create_Message(kResetQuestion, [self] {
       if (self) self->Reset_Data();
     });
 }

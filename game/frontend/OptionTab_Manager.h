@@ -26,6 +26,10 @@ class OptionTab_Manager : public eng::Component {
   void Click_Achieve();
   void Click_Leaderboard(const std::string& _name);
 
+  // The reset cannot be undone, so its question says what goes.
+  static constexpr const char* kResetQuestion =
+      "RESET ALL DATA?\nOpened levels, best times, medals, gold leaves and records are lost for good.";
+
   // The yes answers of the two questions.
   void Replay_Opening();
   void Reset_Data();

@@ -3,6 +3,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/core/NumberText.h"
 #include "engine/reflect/Reflect.h"
+#include "game/foundation/Message_Manager.h"
 #include "game/foundation/Remember.h"
 #include "game/foundation/RunKeys.h"
 #include "game/foundation/SaveKeys.h"
@@ -88,7 +89,16 @@ void StageLevel::Select_Level(eng::GameObject* _level) {
   const Data_Manager* data = Data_Manager::In();
   const std::string key = NowStage() + "_" + LevelName;
   if (!data || !data->IsContain_CurrentDATA(SaveKeys::UnlockList, key)) {
+    // A locked level says no and says what opens it; the selection stays as it was.
     Play("Girl/Girl_Dame");
+    ShakeLocked(gameObject());
+    if (StageTab_Manager* tab = StageTab_Manager::In()) tab->Show_LockHint(tab->UnlockCondition(NowStage(), LevelName));
+    return;
+  }
+  // An open level still to be built says so at the first tap, before any window promises it.
+  if (!Main_Manager::LevelSceneExists(NowStage(), LevelName)) {
+    Play("Girl/Girl_Dame");
+    if (auto* popups = Brindle::Message_Manager::In()) popups->Create_Info(Main_Manager::kComingSoon);
     return;
   }
   if (IsSelected) {

@@ -6,12 +6,14 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiTweens.h"
 #include "game/foundation/Remember.h"
 #include "game/foundation/RunKeys.h"
 #include "game/foundation/SaveKeys.h"
 #include "game/foundation/Sound_Manager.h"
+#include "game/foundation/TimeText.h"
 #include "game/frontend/Main_Manager.h"
 #include "game/frontend/StageInfo.h"
 #include "game/frontend/StageLevel.h"
@@ -38,6 +40,7 @@ GL_REFLECT(StageTab_Manager) {
   r.Field("LevelClear_Effect", &StageTab_Manager::LevelClear_Effect);
   r.Field("StageInfo_Window", &StageTab_Manager::StageInfo_Window);
   r.Field("StageChange_Effect", &StageTab_Manager::StageChange_Effect);
+  r.Field("Lock_Hint", &StageTab_Manager::Lock_Hint);
   r.Op("Active_Window", &StageTab_Manager::Active_Window);
   r.Op("Update_StageSet", &StageTab_Manager::Update_StageSet);
   r.Op("Active_StageSet", &StageTab_Manager::Active_StageSet);
@@ -46,6 +49,7 @@ GL_REFLECT(StageTab_Manager) {
   r.Op("Active_Level", &StageTab_Manager::Active_Level);
   r.Op("Unlock_Stage", &StageTab_Manager::Unlock_Stage);
   r.Op("Click_Lock", &StageTab_Manager::Click_Lock);
+  r.Op("Click_StageLock", &StageTab_Manager::Click_StageLock);
 }
 
 namespace {
@@ -58,6 +62,17 @@ void Show(const eng::Handle<eng::GameObject>& obj, bool on) {
 }  // namespace
 
 void StageStamp::Hide() { gameObject().SetActive(false); }
+
+void ShakeLocked(eng::GameObject& obj) {
+  // Finishing a running shake first puts it back at rest, so taps in a row never walk it away.
+  eng::Tweens::KillAll(obj, true);
+  eng::Tweens::ShakePosition(obj, 0.4f, 14, 24, 0, true);
+}
+
+std::string LevelTitle(const std::string& _stage, const std::string& _level) {
+  if (_level == "Boss") return "Stage " + _stage + " Boss";
+  return "Level " + _stage + "-" + _level;
+}
 
 void FinishClearReplay() {
   if (Main_Manager* menu = Main_Manager::In())
@@ -284,3 +299,46 @@ MenuStage* StageTab_Manager::Find_MenuStage(const std::string& _stage) const {
 }
 
 void StageTab_Manager::Click_Lock() { Play("Girl/Girl_Dame"); }
+
+void StageTab_Manager::Click_StageLock(eng::GameObject* _lock) {
+  Click_Lock();
+  if (!_lock) return;
+  eng::Transform* coverT = _lock->transform().Parent();
+  MenuStage* stage = coverT ? coverT->gameObject().GetComponent<MenuStage>() : nullptr;
+  ShakeLocked(coverT ? coverT->gameObject() : *_lock);
+  if (!stage || !stage->Level_Set) return;
+  const auto& levels = stage->Level_Set->transform().Children();
+  const StageLevel* first = levels.empty() ? nullptr : levels.front()->gameObject().GetComponent<StageLevel>();
+  if (first) Show_LockHint(UnlockCondition(stage->StageName, first->LevelName));
+}
+
+std::string StageTab_Manager::UnlockCondition(const std::string& _stage, const std::string& _level) const {
+  if (!Level_Set) return {};
+  for (eng::Transform* set : Level_Set->transform().Children()) {
+    const StageLevelSet* group = set->gameObject().GetComponent<StageLevelSet>();
+    if (!group) continue;
+    for (eng::Transform* child : set->Children()) {
+      const StageLevel* b = child->gameObject().GetComponent<StageLevel>();
+      if (!b || b->NextStage_Name != _stage || b->NextLevel_Name != _level) continue;
+      // A clear opens the next level at a time of at most the bronze time.
+      return "Clear " + LevelTitle(group->StageName, b->LevelName) + " in " + TimeText::Threshold2Time(b->Bronze_ClearTime) +
+             " or less to open";
+    }
+  }
+  return {};
+}
+
+void StageTab_Manager::Show_LockHint(const std::string& _text) {
+  if (!Lock_Hint || _text.empty()) return;
+  eng::Transform* t = Lock_Hint->transform().Find("Text");
+  eng::Text* text = t ? t->gameObject().GetComponent<eng::Text>() : Lock_Hint->GetComponent<eng::Text>();
+  if (text) text->SetText(_text);
+  Lock_Hint->SetActive(true);
+  StopRoutine("LockHint_CRT");
+  StartRoutine(LockHint_CRT(), "LockHint_CRT");
+}
+
+eng::Routine StageTab_Manager::LockHint_CRT() {
+  co_await eng::Wait(kLockHintSeconds);
+  Show(Lock_Hint, false);
+}

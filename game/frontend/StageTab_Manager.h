@@ -43,6 +43,9 @@ class StageTab_Manager : public eng::Component {
   eng::Handle<eng::GameObject> LevelClear_Effect;  // child "Sprite" with an Image
   eng::Handle<eng::GameObject> StageInfo_Window;   // with a StageInfo
   eng::Handle<eng::GameObject> StageChange_Effect;
+  // A line under the levels that says how to open what the player just tapped (child "Text").
+  eng::Handle<eng::GameObject> Lock_Hint;
+  static constexpr float kLockHintSeconds = 2.5f;
 
   void Awake() override;
 
@@ -58,13 +61,26 @@ class StageTab_Manager : public eng::Component {
   void Unlock_Stage(const std::string& _stage);
   MenuStage* Find_MenuStage(const std::string& _stage) const;
   void Click_Lock();
+  // A closed stage's lock was tapped: the sound, a shake and what opens the stage.
+  void Click_StageLock(eng::GameObject* _lock);
+  // Shows the hint line for a while; a new hint replaces the one shown.
+  void Show_LockHint(const std::string& _text);
+  // What a player must do to open the level "Stage_Level", read from the button whose clear
+  // opens it: "Clear Level 1-3 in 01:20 or less to open". Empty when no button opens it.
+  std::string UnlockCondition(const std::string& _stage, const std::string& _level) const;
 
   // Event-list forms: a cover's button passes its own object.
   void Click_StageSetObject(eng::GameObject* _cover);
 
  private:
   eng::Routine UnlockStage_CRT(std::string _stage);
+  eng::Routine LockHint_CRT();
 };
+
+// A tapped locked thing shakes for a moment and always comes back to where it rests.
+void ShakeLocked(eng::GameObject& obj);
+// "1_3" reads "Level 1-3", "1_Boss" reads "Stage 1 Boss".
+std::string LevelTitle(const std::string& _stage, const std::string& _level);
 
 // Ends a first-clear replay: the input block goes away and the two transient keys are removed.
 void FinishClearReplay();

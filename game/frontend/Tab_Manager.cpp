@@ -3,6 +3,7 @@
 #include "engine/core/NumberText.h"
 #include "engine/reflect/Reflect.h"
 #include "engine/tween/Tween.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiTweens.h"
 #include "game/foundation/SaveKeys.h"
@@ -27,6 +28,7 @@ GL_REFLECT(Tab_Manager) {
   r.Op("Active_Tab", &Tab_Manager::Active_Tab);
   r.Op("Change_Tab", &Tab_Manager::Change_Tab);
   r.Op("Hide_AllTab", &Tab_Manager::Hide_AllTab);
+  r.Op("Mark_Tab", &Tab_Manager::Mark_Tab);
 }
 
 GL_REFLECT(ShopTab_Manager) {
@@ -99,6 +101,7 @@ void Tab_Manager::Click_Tab(const std::string& _tab) {
 
 void Tab_Manager::Active_Tab(const std::string& _tab) {
   Hide_AllTab();
+  Mark_Tab(_tab);
   if (_tab == "Stage") {
     if (_StageTab) _StageTab->Active_Window(true);
   } else if (_tab == "Shop") {
@@ -114,10 +117,33 @@ void Tab_Manager::Change_Tab(const std::string& _tab) {
   Hide_AllTab();
   Play("Whoosh");
   if (_tab == "Stage") {
+    Mark_Tab(_tab);
     if (_StageTab) _StageTab->gameObject().SetActive(true);
     return;
   }
   Active_Tab(_tab);
+}
+
+void Tab_Manager::Mark_Tab(const std::string& _tab) {
+  openTab_ = _tab;
+  if (!_Box) return;
+  constexpr float kRaise = 12;  // canvas units the open tab stands above the others
+  for (const char* name : {"Stage", "Shop", "Achieve", "Option"}) {
+    eng::Transform* t = _Box->transform().Find(std::string(name) + "_TabBtn");
+    if (!t) continue;
+    const bool open = _tab == name;
+    if (auto* image = t->gameObject().GetComponent<eng::Image>()) {
+      // The art has an "_on" look for the open tab; the others are also dimmed a little.
+      std::string sprite = image->Sprite();
+      if (sprite.size() > 3 && sprite.ends_with("_on")) sprite.resize(sprite.size() - 3);
+      image->SetSprite(open ? sprite + "_on" : sprite);
+      image->SetColor(open ? eng::Color{1, 1, 1, 1} : eng::Color{0.85f, 0.82f, 0.78f, 1});
+    }
+    if (auto* rect = t->gameObject().GetComponent<eng::RectTransform>()) {
+      const eng::Vec2 at = rect->AnchoredPosition();
+      rect->SetAnchoredPosition({at.x, open ? kRaise : 0.0f});
+    }
+  }
 }
 
 void Tab_Manager::Hide_AllTab() {

@@ -52,6 +52,13 @@ class Tab_Manager : public eng::Component {
   void Active_Tab(const std::string& _tab);
   void Change_Tab(const std::string& _tab);
   void Hide_AllTab();
+  // The open tab's button stands raised in full colour, the others sit back, dimmed; the
+  // buttons are the children of `_Box` named "<tab>_TabBtn".
+  void Mark_Tab(const std::string& _tab);
+  const std::string& Open_Tab() const { return openTab_; }
+
+ private:
+  std::string openTab_;
 };
 
 class MainShopBG_AchieveObject : public eng::Component {

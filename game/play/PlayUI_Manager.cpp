@@ -72,6 +72,9 @@ GL_REFLECT(PlayUI_Manager) {
   r.Field("Menu_Window", &PlayUI_Manager::Menu_Window);
   r.Field("Warning_Window", &PlayUI_Manager::Warning_Window);
   r.Field("Top_Set", &PlayUI_Manager::Top_Set);
+  r.Field("Coin_Text", &PlayUI_Manager::Coin_Text);
+  r.Field("ClearCoin_Text", &PlayUI_Manager::ClearCoin_Text);
+  r.Op("Update_Coin", &PlayUI_Manager::Update_Coin);
   r.Op("Update_Time", &PlayUI_Manager::Update_Time);
   r.Op("Update_GoldLeafUI", &PlayUI_Manager::Update_GoldLeafUI);
   r.Op("Click_Jump", &PlayUI_Manager::Click_Jump);
@@ -100,6 +103,8 @@ std::string PlayUI_Manager::String2Time(const std::string& _timeString) { return
 std::string PlayUI_Manager::Float2Time(float _timeFloat) { return String2Time(eng::FloatToText(_timeFloat)); }
 
 void PlayUI_Manager::Update_Time(float _time) { SetText(Time_Text, Float2Time(_time)); }
+
+void PlayUI_Manager::Update_Coin(int _coins) { SetText(Coin_Text, std::to_string(_coins)); }
 
 void PlayUI_Manager::Update_GoldLeafUI(bool _on) {
   if (eng::GameObject* leaf = GoldLeaf.Get())
@@ -218,6 +223,9 @@ void PlayUI_Manager::Show_ClearInfo() {
   StartRoutine(Clear_CRT(), "Clear_CRT");
 }
 
+// The clear window reads in order: the time, a new record, each medal it earns, the gold leaf,
+// then the button. Nothing of the result shows before its moment, so every mark is set up in
+// the frame the window opens.
 eng::Routine PlayUI_Manager::Clear_CRT() {
   Play_Manager* pm = Play_Manager::In();
   const std::string levelKey = pm ? pm->StageLevel : std::string();
@@ -226,15 +234,6 @@ eng::Routine PlayUI_Manager::Clear_CRT() {
   const std::string stored = data->Get_CurrentDATA(SaveKeys::ClearTime(levelKey));
   // A stored best that is no number shows as no best at all.
   if (!stored.empty()) shownBest = eng::ParseFloat(stored).value_or(9999.0f);
-  Show(Clear_Window, true);
-  eng::RectTransform* box = Clear_Box ? Clear_Box->GetComponent<eng::RectTransform>() : nullptr;
-  if (box) {
-    eng::Tweens::KillAll(*box);
-    box->SetAnchoredPosition({0, 1000});
-  }
-  co_await eng::Wait(0.5f);
-
-  if (box) eng::Tweens::AnchorPosY(*box, 75, 0.5f).SetEase(eng::Ease::OutBack);
   // Whole seconds only: "12.5" does not read, and gives 0 like any other text.
   Remember* mem = Remember::In();
   const int bronze = eng::ParseInt(mem->Get(RunKeys::ClearTimeBronze)).value_or(0);
@@ -253,6 +252,7 @@ eng::Routine PlayUI_Manager::Clear_CRT() {
                info->Clear_Bronze,   info->ClearTime_Text, info->ClearTime_Gold, info->ClearTime_Silver,
                info->ClearTime_Bronze};
   Show(si.GoldLeaf, false);
+  Show(si.GoldLeaf_BG, true);
   SetText(si.ClearTime_Text, "??:??:??");
   Show(si.Clear_Bronze, false);
   Show(si.Clear_Silver, false);
@@ -260,19 +260,52 @@ eng::Routine PlayUI_Manager::Clear_CRT() {
   SetText(si.ClearTime_Bronze, TimeText::Threshold2Time(bronze));
   SetText(si.ClearTime_Silver, TimeText::Threshold2Time(silver));
   SetText(si.ClearTime_Gold, TimeText::Threshold2Time(gold));
-  if (!data->Get_CurrentDATA(SaveKeys::GoldLeaf(levelKey)).empty()) {
-    Show(si.GoldLeaf_BG, false);
-    Show(si.GoldLeaf, true);
+  if (eng::GameObject* mark = Child(Clear_Box, "New_TEXT")) mark->SetActive(false);
+  if (eng::GameObject* button = Child(Clear_Window, "Clear_Btn")) button->SetActive(false);
+  if (eng::GameObject* coins = Child(Clear_Window, "ClearCoin_Set")) coins->SetActive(false);
+  // The dim comes with the window, at once: the level behind it is over.
+  Show(Clear_Window, true);
+  eng::RectTransform* box = Clear_Box ? Clear_Box->GetComponent<eng::RectTransform>() : nullptr;
+  if (box) {
+    eng::Tweens::KillAll(*box);
+    box->SetAnchoredPosition({0, 1000});
   }
+  co_await eng::Wait(0.5f);
+
+  if (box) eng::Tweens::AnchorPosY(*box, 75, 0.5f).SetEase(eng::Ease::OutBack);
+  // What the old best had already earned is no news: it is there as the panel drops in.
   if (shownBest < static_cast<float>(bronze)) Show(si.Clear_Bronze, true);
   if (shownBest < static_cast<float>(silver)) Show(si.Clear_Silver, true);
   if (shownBest < static_cast<float>(gold)) Show(si.Clear_Gold, true);
+  co_await eng::Wait(0.5f);
 
+  // 1. The time counts in and lands with "Scoring".
   const float playTime = pm ? pm->PlayTime : 0.0f;
+  if (eng::Text* t = si.ClearTime_Text.Get()) {
+    const std::string shown = String2Time(eng::FloatToText(playTime));
+    eng::Handle<eng::Text> text = si.ClearTime_Text;
+    // The digits still to come flicker; the colons stay put, so it reads as a time throughout.
+    eng::Tweens::TextTo(*t, shown, kClearTimeCount, eng::ui::kDigits).OnUpdate([text, shown] {
+      if (!text) return;
+      std::string now = text->GetText();
+      for (size_t i = 0; i < now.size() && i < shown.size(); ++i)
+        if (shown[i] == ':') now[i] = ':';
+      text->SetText(now);
+    });
+  }
+  co_await eng::Wait(kClearTimeCount);
+  PlaySound("Scoring");
+  co_await eng::Wait(0.3f);
+
   if (shownBest > playTime) {
+    // 2. A new record, and the HUD's best says so at once.
     shownBest = playTime;
+    SetText(TimeBest_Text, Float2Time(playTime));
+    if (eng::GameObject* mark = Child(Clear_Box, "New_TEXT")) SpinIn(*mark, {0, 720, 15}, 0);
+    PlaySound("Scoring");
     co_await eng::Wait(0.5f);
 
+    // 3. Each medal the new best earns, one by one.
     struct Medal {
       eng::Handle<eng::GameObject> mark;
       int threshold;
@@ -289,18 +322,37 @@ eng::Routine PlayUI_Manager::Clear_CRT() {
       data->Add_currentDATA(m.coinKey, "1", true);
       co_await eng::Wait(0.5f);
     }
-
-    if (eng::GameObject* mark = Child(Clear_Box, "New_TEXT")) SpinIn(*mark, {0, 720, 15}, 0);
-    PlaySound("Scoring");
-    co_await eng::Wait(0.1f);
-  } else {
-    PlaySound("Scoring");
-    co_await eng::Wait(0.1f);
   }
 
-  if (eng::Text* t = si.ClearTime_Text.Get())
-    eng::Tweens::TextTo(*t, String2Time(eng::FloatToText(playTime)), 1.5f, eng::ui::kDigits);
-  co_await eng::Wait(2);
+  // 4. The gold leaf pops into its corner slot once it is the player's.
+  if (!data->Get_CurrentDATA(SaveKeys::GoldLeaf(levelKey)).empty()) {
+    Show(si.GoldLeaf_BG, false);
+    if (eng::GameObject* leaf = si.GoldLeaf.Get()) {
+      leaf->SetActive(true);
+      leaf->transform().SetLocalScale({0, 0, 0});
+      eng::Tweens::Scale(*leaf, 1.0f, 0.3f).SetEase(eng::Ease::OutBack);
+    }
+    PlaySound("Coin");
+    co_await eng::Wait(0.4f);
+  }
+
+  // 5. The coins of the run count up into the purse.
+  const int coins = pm ? pm->Run_Coin : 0;
+  if (eng::GameObject* set = Child(Clear_Window, "ClearCoin_Set")) {
+    set->SetActive(true);
+    SetText(ClearCoin_Text, "0");
+    if (coins > 0) {
+      eng::Handle<eng::Text> text = ClearCoin_Text;
+      eng::Tweens::Value(0, static_cast<float>(coins), kCoinCount, [text](float v) {
+        if (text) text->SetText(std::to_string(static_cast<int>(v + 0.5f)));
+      });
+      PlaySound("Coin");
+    }
+    co_await eng::Wait(kCoinCount);
+    SetText(ClearCoin_Text, std::to_string(coins));
+  }
+
+  // 6. Only now can the player leave.
   if (eng::GameObject* button = Child(Clear_Window, "Clear_Btn")) button->SetActive(true);
 }
 

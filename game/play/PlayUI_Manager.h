@@ -26,11 +26,19 @@ class PlayUI_Manager : public SingletonOnce<PlayUI_Manager> {
   eng::Handle<eng::GameObject> Menu_Window;      // with a RectTransform
   eng::Handle<eng::GameObject> Warning_Window;   // children "Warning_Box" and "Boss_Box"
   eng::Handle<eng::GameObject> Top_Set;          // with a CanvasGroup
+  eng::Handle<eng::Text> Coin_Text;              // coins taken in this run
+  eng::Handle<eng::Text> ClearCoin_Text;         // the clear window's count of them, in "ClearCoin_Set"
+
+  // Seconds the clear window's time takes to count in.
+  static constexpr float kClearTimeCount = 1.5f;
+  // Seconds the clear window's coins take to count up.
+  static constexpr float kCoinCount = 0.6f;
 
   void Start() override;
   void Update() override;
 
   void Update_Time(float _time);
+  void Update_Coin(int _coins);
   // "{0:00}:{1:00}:{2:00}" of seconds; the empty text when `_timeString` is no number.
   static std::string String2Time(const std::string& _timeString);
   static std::string Float2Time(float _timeFloat);

@@ -200,6 +200,9 @@ void Play_Manager::StartMusic(Remember& memory, const std::string& stage) {
 void Play_Manager::ShowTimes(Remember& memory) {
   PlayTime = memory.GetFloat(RunKeys::PlayTime).value_or(0.0f);
   if (PlayUI_Manager* ui = UI()) ui->Update_Time(PlayTime);
+  // The coins carried to the checkpoint come back with her; the ones before it stay behind her.
+  Run_Coin = memory.Get(RunKeys::CheckPoint).empty() ? 0 : eng::ParseInt(memory.Get(RunKeys::CheckPointCoin)).value_or(0);
+  if (PlayUI_Manager* ui = UI()) ui->Update_Coin(Run_Coin);
 
   Data_Manager* data = Data_Manager::In();
   if (PlayUI_Manager* ui = UI()) {
@@ -334,7 +337,13 @@ void Play_Manager::Shout_Hit(eng::GameObject* _object) {
   if (receiver) receiver->SendMessage("Hit_Damage");
 }
 
-// ---- checkpoints and the gold leaf ----
+// ---- coins, checkpoints and the gold leaf ----
+
+void Play_Manager::Add_Coin() {
+  if (STATE != "Playing") return;
+  ++Run_Coin;
+  if (PlayUI_Manager* ui = UI()) ui->Update_Coin(Run_Coin);
+}
 
 void Play_Manager::Check_Point(CheckPoint* _check) {
   if (!_check) return;
@@ -342,6 +351,7 @@ void Play_Manager::Check_Point(CheckPoint* _check) {
   RememberSet(RunKeys::CheckPoint, _check->gameObject().Name());
   const PlayerControl* c = Ctrl();
   RememberSet(RunKeys::CheckPointDirection, eng::FloatToText(c ? c->moveX : 1.0f));
+  RememberSet(RunKeys::CheckPointCoin, std::to_string(Run_Coin));
   if (auto* anim = _check->gameObject().GetComponent<eng::Animator>()) anim->Play("Check");
   StopRoutine("Check_CRT");
   StartRoutine(Check_CRT(), "Check_CRT");
@@ -422,6 +432,9 @@ eng::Routine Play_Manager::Clear_CRT() {
     data->Set_currentDATA(SaveKeys::ClearTime(key), eng::FloatToText(PlayTime));
     eng::Log::Info("최고기록갱신: " + eng::FloatToText(PlayTime));
   }
+
+  // Coins are the player's to keep whatever the time: the menu shows the purse.
+  if (Run_Coin > 0) data->Plus_currentDATA(SaveKeys::UserCoin, std::to_string(Run_Coin));
 
   try {
     if (services) services->Post_Leaderboard(key, static_cast<std::int64_t>(PlayTime * 1000.0f));

@@ -36,6 +36,7 @@ class Play_Manager : public SingletonOnce<Play_Manager> {
   eng::Handle<PlayUI_Manager> _UI;  // the scene's HUD when not configured
   int HP = 3;                       // lives left in this scene
   float PlayTime = 0;               // seconds of play in this run, across retries
+  int Run_Coin = 0;                 // coins taken in this run, kept from the checkpoint on a retry
   std::shared_ptr<eng::Material> SpriteGlow_Mat;
   std::shared_ptr<eng::Material> SpriteOutline_Mat;
   float Gra = 0;  // outline angle, degrees; grows by 3 a frame
@@ -53,6 +54,9 @@ class Play_Manager : public SingletonOnce<Play_Manager> {
   bool TakesHits() const;
   // An enemy (or the receiver its SendOnTrigger names) gets "Hit_Damage"; other tags nothing.
   void Shout_Hit(eng::GameObject* _object);
+  // A coin was taken: it counts while the level plays (not after the goal) and shows in the
+  // HUD; a clear adds the run's coins to the player's purse ("User_Coin").
+  void Add_Coin();
   void Check_Point(CheckPoint* _check);
   // The first checkpoint whose object is named exactly `_name`; nullptr when none.
   CheckPoint* Get_CheckPoint(const std::string& _name) const;

@@ -107,3 +107,36 @@ TEST(CheckSvg, StopsAtMarkupProblemsBeforeLoading) {
 }
 
 }  // namespace
+
+namespace {
+
+// The game's loader fades each shape of a faded group on its own; a browser fades the group as
+// one. They agree only when the group's shapes do not overlap.
+TEST(LintSvg, FlagsOpacityOnAGroupOfOverlappingShapesOnly) {
+  struct Case {
+    const char* body;
+    bool flagged;
+  } cases[] = {
+      {R"svg(<g opacity="0.8"><circle cx="10" cy="10" r="6" stroke="#000" stroke-width="2"/><circle cx="18" cy="10" r="6"/></g>)svg", true},
+      {R"svg(<g opacity="0.8"><circle cx="10" cy="10" r="3"/><circle cx="30" cy="10" r="3"/></g>)svg", false},
+      {R"svg(<g><circle cx="10" cy="10" r="6" opacity="0.8"/><circle cx="18" cy="10" r="6" opacity="0.8"/></g>)svg", false},
+      // Places through nested moves and scales: these two meet only once the scale is applied.
+      {R"svg(<g opacity="0.5"><g transform="translate(40 0) scale(3)"><rect x="0" y="0" width="4" height="4"/></g><rect x="50" y="0" width="4" height="4"/></g>)svg", true},
+      {R"svg(<g opacity="0.5"><g transform="translate(40 0) scale(2)"><rect x="0" y="0" width="4" height="4"/></g><rect x="50" y="0" width="4" height="4"/></g>)svg", false},
+      {R"svg(<g opacity="0.5"><path d="M0,0 L10,0 L10,10 Z"/><path d="M5,5 L15,5 L15,15 Z"/></g>)svg", true},
+      {R"svg(<g opacity="1"><circle cx="10" cy="10" r="6"/><circle cx="12" cy="10" r="6"/></g>)svg", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.body);
+    contactsheet::SvgSize size;
+    const auto problems = LintSvg(
+        std::string(R"(<svg xmlns="http://www.w3.org/2000/svg" width="64" height="64" viewBox="0 0 64 64">)") + c.body +
+            "</svg>",
+        size);
+    bool flagged = false;
+    for (const std::string& p : problems) flagged = flagged || p.find("overlapping") != std::string::npos;
+    EXPECT_EQ(flagged, c.flagged);
+  }
+}
+
+}  // namespace

@@ -93,7 +93,7 @@ TEST_F(Options, DataResetNoKeepsEverythingYesEmptiesTheStoreAndTheFile) {
   Begin();
   Mem().Set("Now_Stage", "1");
   Tab().Click_Reset();
-  EXPECT_TRUE(eng::Log::Contains("메세지: Data Reset"));
+  EXPECT_TRUE(eng::Log::Contains(std::string("메세지: ") + OptionTab_Manager::kResetQuestion));
   AnswerNewest(false);
   h.StepFrames(1);
   EXPECT_EQ(Data().Get_CurrentDATA("Player_Jump"), "12");

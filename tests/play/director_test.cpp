@@ -300,6 +300,33 @@ TEST_F(Level, ACheckpointIsRememberedWithTheRunDirectionAndFlashesAfterAFifthOfA
   EXPECT_EQ(Mem().Get("CheckPoint_Direction"), "1");
 }
 
+// Coins count while she plays; the checkpoint keeps what she carried to it for a retry, and
+// only a fresh start from the menu (no checkpoint) begins at none.
+TEST_F(Level, CoinsCountWhilePlayingAndARetryKeepsThoseCarriedToTheCheckpoint) {
+  BeginPlaying();
+  for (int i = 0; i < 4; ++i) Director().Add_Coin();
+  Director().Check_Point(Director().Get_CheckPoint("CP_A"));
+  Director().Add_Coin();
+  EXPECT_EQ(Director().Run_Coin, 5);
+  EXPECT_EQ(Mem().Get("CheckPoint_Coin"), "4");
+  Director().STATE = "Menu";  // paused: nothing can be taken
+  Director().Add_Coin();
+  EXPECT_EQ(Director().Run_Coin, 5);
+}
+
+TEST_F(StartSequence, ARestartAtACheckpointStartsWithTheCoinsCarriedToIt) {
+  Mem().Set("CheckPoint", "CP_A");
+  Mem().Set("CheckPoint_Coin", "4");
+  Begin();
+  EXPECT_EQ(Director().Run_Coin, 4);
+}
+
+TEST_F(StartSequence, AFreshStartIgnoresCoinsLeftFromAnEarlierRun) {
+  Mem().Set("CheckPoint_Coin", "9");  // the menu empties the checkpoint, not this key
+  Begin();
+  EXPECT_EQ(Director().Run_Coin, 0);
+}
+
 TEST_F(Level, TheGoldLeafIsCountedRecordedAndSavedAtOnce) {
   BeginPlaying();
   GooglePlay_Manager::In()->Login();

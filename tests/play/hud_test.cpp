@@ -254,73 +254,81 @@ class ClearWindow : public Level {
   double start_ = 0;
 };
 
-TEST_F(ClearWindow, AFirstClearIn4Point2RevealsBronzeSilverGoldThenTheRecordAndTheButtonAt4Point6) {
+// The window reads in order: the time lands, then the new record, then each medal, then the
+// button; nothing of the result shows before its moment.
+TEST_F(ClearWindow, AFirstClearIn4Point2ShowsTheTimeThenTheRecordThenBronzeSilverGoldThenTheButton) {
   BeginPlaying();
   ClearAt(4.2f);
   EXPECT_TRUE(Find("HUD/ClearWindow").ActiveSelf());
   EXPECT_FLOAT_EQ(Find("HUD/ClearBox").GetComponent<eng::RectTransform>()->AnchoredPosition().y, 1000);
-  h.StepFrames(1);
-  At(0.45f);
-  EXPECT_TRUE(Shown("Clear_Bronze"));  // not yet touched by the window
-  At(0.55f);
-  EXPECT_FALSE(Shown("Clear_Bronze"));
-  EXPECT_FALSE(Shown("Clear_Silver"));
-  EXPECT_FALSE(Shown("Clear_Gold"));
-  EXPECT_EQ(TextOf("ClearTime_Text"), "??:??:??");
-  EXPECT_EQ(TextOf("ClearTime_Bronze"), "00:15");
-  EXPECT_EQ(TextOf("ClearTime_Silver"), "00:10");
-  EXPECT_EQ(TextOf("ClearTime_Gold"), "00:05");
   struct Step {
     float at;
-    bool bronze, silver, gold, record;
-  } steps[] = {{0.95f, false, false, false, false}, {1.05f, true, false, false, false},
-               {1.55f, true, true, false, false},   {2.05f, true, true, true, false},
-               {2.55f, true, true, true, true}};
+    const char* time;
+    bool record, bronze, silver, gold, button;
+  } steps[] = {{0.05f, "??:??:??", false, false, false, false, false},  // the marks are hidden at once
+               {0.95f, "??:??:??", false, false, false, false, false},
+               {2.55f, "00:04:19", false, false, false, false, false},
+               {2.85f, "00:04:19", true, false, false, false, false},
+               {3.35f, "00:04:19", true, true, false, false, false},
+               {3.85f, "00:04:19", true, true, true, false, false},
+               {4.35f, "00:04:19", true, true, true, true, false},
+               {4.75f, "00:04:19", true, true, true, true, false},
+               {4.85f, "00:04:19", true, true, true, true, true}};
   for (const Step& s : steps) {
     At(s.at);
     SCOPED_TRACE(s.at);
+    EXPECT_EQ(TextOf("ClearTime_Text"), s.time);
+    EXPECT_EQ(Find("HUD/ClearBox/New_TEXT").ActiveSelf(), s.record);
     EXPECT_EQ(Shown("Clear_Bronze"), s.bronze);
     EXPECT_EQ(Shown("Clear_Silver"), s.silver);
     EXPECT_EQ(Shown("Clear_Gold"), s.gold);
-    EXPECT_EQ(Find("HUD/ClearBox/New_TEXT").ActiveSelf(), s.record);
+    EXPECT_EQ(Find("HUD/ClearWindow/Clear_Btn").ActiveSelf(), s.button);
+    if (s.at < 0.1f) {
+      EXPECT_EQ(TextOf("ClearTime_Bronze"), "00:15");
+      EXPECT_EQ(TextOf("ClearTime_Silver"), "00:10");
+      EXPECT_EQ(TextOf("ClearTime_Gold"), "00:05");
+    }
+    if (s.at > 2.7f && s.at < 2.9f) {
+      EXPECT_EQ(UI().TimeBest_Text->GetText(), "00:04:19") << "the HUD's best";
+    }
   }
   EXPECT_NEAR(Find("HUD/ClearBox").GetComponent<eng::RectTransform>()->AnchoredPosition().y, 75, 0.01f);
   EXPECT_EQ(Plays("Woosh_Quick"), 3);
-  EXPECT_EQ(Plays("Scoring"), 1);
+  EXPECT_EQ(Plays("Scoring"), 2);  // the time landing, the record
   EXPECT_EQ(Data().Get_CurrentDATA("Player_BronzeCoin"), "1");
   EXPECT_EQ(Data().Get_CurrentDATA("Player_SilverCoin"), "1");
   EXPECT_EQ(Data().Get_CurrentDATA("Player_GoldCoin"), "1");  // added once, by the director and here
-  At(4.55f);
-  EXPECT_FALSE(Find("HUD/ClearWindow/Clear_Btn").ActiveSelf());
-  EXPECT_EQ(TextOf("ClearTime_Text"), "00:04:19");
-  At(4.65f);
-  EXPECT_TRUE(Find("HUD/ClearWindow/Clear_Btn").ActiveSelf());
   // The spins end upright at full size.
   EXPECT_FLOAT_EQ(Find("HUD/ClearWindow/Clear_Gold").transform().LocalScale().x, 1);
   EXPECT_FLOAT_EQ(Find("HUD/ClearWindow/Clear_Gold").transform().LocalEuler().z, 1080);
 }
 
-TEST_F(ClearWindow, AClearSlowerThanTheBestShowsTheOldMedalsAtOnceAndRevealsNothing) {
+TEST_F(ClearWindow, AClearSlowerThanTheBestShowsTheOldMedalsAsThePanelDropsAndRevealsOnlyTheLeaf) {
   Data().Set_currentDATA("Stage_ClearTime_1_2", "7");
   Data().Set_currentDATA("Stage_GoldLeaf_1_2", "1");
   BeginPlaying();
   ClearAt(8);
   h.StepFrames(1);
+  EXPECT_FALSE(Shown("Clear_Bronze"));
+  EXPECT_FALSE(Shown("GoldLeaf"));
   At(0.55f);
   EXPECT_TRUE(Shown("Clear_Bronze"));
   EXPECT_TRUE(Shown("Clear_Silver"));
   EXPECT_FALSE(Shown("Clear_Gold"));
+  EXPECT_FALSE(Shown("GoldLeaf"));
+  EXPECT_TRUE(Shown("GoldLeaf_BG"));
+  At(2.55f);
+  EXPECT_EQ(TextOf("ClearTime_Text"), "00:08:00");
+  EXPECT_EQ(Plays("Scoring"), 1);
+  At(2.85f);
   EXPECT_TRUE(Shown("GoldLeaf"));
   EXPECT_FALSE(Shown("GoldLeaf_BG"));
-  EXPECT_EQ(Plays("Scoring"), 1);
-  At(2.55f);
   EXPECT_FALSE(Find("HUD/ClearWindow/Clear_Btn").ActiveSelf());
-  At(2.65f);
+  At(3.25f);
   EXPECT_TRUE(Find("HUD/ClearWindow/Clear_Btn").ActiveSelf());
   EXPECT_FALSE(Find("HUD/ClearBox/New_TEXT").ActiveSelf());
   EXPECT_EQ(Plays("Woosh_Quick"), 0);
   EXPECT_EQ(Data().Get_CurrentDATA("Player_BronzeCoin"), "");
-  EXPECT_EQ(TextOf("ClearTime_Text"), "00:08:00");
 }
 
 TEST_F(ClearWindow, ThresholdsThatDoNotParseShowAndRevealNoMedal) {
@@ -328,7 +336,7 @@ TEST_F(ClearWindow, ThresholdsThatDoNotParseShowAndRevealNoMedal) {
   Mem().Set("Now_ClearTime_Bronze", "soon");
   Mem().Set("Now_ClearTime_Silver", "12.5");
   ClearAt(3);
-  At(3);
+  At(3.5f);
   EXPECT_FALSE(Shown("Clear_Bronze"));
   EXPECT_FALSE(Shown("Clear_Silver"));
   EXPECT_TRUE(Shown("Clear_Gold"));

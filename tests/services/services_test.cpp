@@ -142,29 +142,56 @@ TEST_F(Services, NamesWithQuotesAreDataNotSql) {
   EXPECT_EQ(Client().Scores("lb_level_1_1").size(), 1u);
 }
 
-TEST_F(Services, TheScreensListAchievementsAndTimesAsTheGameWritesThem) {
+TEST_F(Services, TheScreensNameEachAchievementWithItsProgressAndListTimesAsTheGameWritesThem) {
   G().Login();
   G().Post_Achievement("FirstGoldLeaf");
   G().Post_Leaderboard("1_1", 83456);
   G().Post_Leaderboard("1_1", 5070);
+  ServicesScreen::SetProgressSource([](const std::string& name) -> std::int64_t {
+    return name == "1000Death" ? 12 : name == "100000Jump" ? 123456 : 0;
+  });
   G().Show_Achievement();
   ServicesScreen* screen = G().gameObject().GetComponent<ServicesScreen>();
   ASSERT_NE(screen, nullptr);
   EXPECT_TRUE(screen->IsOpen());
   EXPECT_EQ(screen->Title(), "Achievements");
-  ASSERT_EQ(screen->Rows().size(), 6u);
-  EXPECT_EQ(screen->Rows()[5].rfind("\u2605 FirstGoldLeaf", 0), 0u);
-  EXPECT_EQ(screen->Rows()[0], "\u2606 1BossClear");
+  EXPECT_EQ(screen->Subtitle(), "1 of 6 unlocked");
+  ASSERT_EQ(screen->Rows().size(), AchievementCatalogue().size());
+  for (const ServicesScreen::Row& row : screen->Rows()) {
+    // No raw ids: every row has a name and a line saying what it asks.
+    EXPECT_EQ(row.title.find_first_of("0123456789"), std::string::npos) << row.title;
+    EXPECT_FALSE(row.detail.empty()) << row.title;
+  }
+  const auto row = [&](const char* name) {
+    for (size_t i = 0; i < AchievementCatalogue().size(); ++i)
+      if (std::string(AchievementCatalogue()[i].name) == name) return screen->Rows()[i];
+    ADD_FAILURE() << name;
+    return ServicesScreen::Row{};
+  };
+  EXPECT_TRUE(row("FirstGoldLeaf").earned);
+  EXPECT_EQ(row("FirstGoldLeaf").value, "Unlocked");
+  EXPECT_FALSE(row("1BossClear").earned);
+  EXPECT_EQ(row("1BossClear").value, "Locked");
+  EXPECT_EQ(row("1000Death").value, "12 / 1,000");
+  EXPECT_EQ(row("100000Jump").value, "100,000 / 100,000");  // counts past the goal read as done
+
   G().Show_Leaderboard("1_1");
-  EXPECT_EQ(screen->Title(), "Level 1_1");
+  EXPECT_EQ(screen->Title(), "Level 1-1");
+  EXPECT_EQ(screen->Subtitle(), "Your best 00:05:07  -  rank 1 of 2 times");
   ASSERT_EQ(screen->Rows().size(), 2u);
-  EXPECT_EQ(screen->Rows()[0].rfind("1.  00:05:07", 0), 0u);
-  EXPECT_EQ(screen->Rows()[1].rfind("2.  01:23:45", 0), 0u);
-  screen->Close();
+  EXPECT_EQ(screen->Rows()[0].title, "1.   00:05:07");
+  EXPECT_EQ(screen->Rows()[1].title, "2.   01:23:45");
+  EXPECT_TRUE(ServicesScreen::CloseOpen());
   EXPECT_FALSE(screen->IsOpen());
+  EXPECT_FALSE(ServicesScreen::CloseOpen());
+  G().Show_Leaderboard("1_Boss");
+  EXPECT_EQ(screen->Title(), "Stage 1 Boss");
+  EXPECT_TRUE(screen->Rows().empty());
+  screen->Close();
   const int shown = Client().ScreensShown();
   G().Show_Leaderboard("no such level");
   EXPECT_EQ(Client().ScreensShown(), shown);
+  ServicesScreen::SetProgressSource(nullptr);
 }
 
 }  // namespace

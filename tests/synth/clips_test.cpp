@@ -84,7 +84,9 @@ TEST_P(Clip, HasItsFormatLengthAndLevels) {
   ASSERT_GT(a.Frames(), 0u);
   const synth::Levels lv = synth::Measure(a);
   EXPECT_LT(lv.peakDb, -0.5) << "too close to clipping";
-  EXPECT_GT(lv.peakDb, -6.0) << "too quiet a peak";
+  // Clips are mastered to their group's loudness (the mix test holds them to it), so a dense
+  // voice peaks well under the ceiling; this only catches a clip that came out near silent.
+  EXPECT_GT(lv.peakDb, -20.0) << "too quiet a peak";
   EXPECT_GT(lv.rmsDb, -30.0);
   EXPECT_LT(lv.rmsDb, -6.0);
   EXPECT_EQ(a.rate, 44100);

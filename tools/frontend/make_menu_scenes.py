@@ -51,9 +51,10 @@ intro = {"comment": "Title scene: credit, loading pause, title waiting for a tap
     O("Main_Title", [STRETCH, {"type":"CanvasGroup"}, I("art/front/title_bg"),
                      B([E("Intro","Click_Main")], transition="None")], [
       O("Logo", [R((1200,360),(0,-40),(0.5,1),pivot=(0.5,1)), I("art/front/title_logo", ray=False)]),
-      O("Tap", [R((760,110),(0,110),(0.5,0),pivot=(0.5,0.5)), I("art/front/tap_to_start", ray=False),
+      # The prompt sits on the open grass at the lower right, clear of the girl and the tree.
+      O("Tap", [R((600,88),(-40,24),(1,0),pivot=(1,0)), I("art/front/tap_to_start", ray=False),
                 {"type":"Animator","Controller":"anim/front/tap_prompt"}]),
-      O("Version", [R((400,50),(-20,20),(1,0),pivot=(1,0)), T("v1.0.0", 28, "LowerRight", False, "#FFFFFFCC")]),
+      O("Version", [R((400,50),(20,-16),(0,1),pivot=(0,1)), T("v1.0.0", 28, "UpperLeft", False, "#FFFFFFCC")]),
     ], active=False),
   ]),
  ]}
@@ -87,13 +88,30 @@ BOX = TAB + "/Window/Box"
 TABSET = BOX + "/Tab_Set"
 ST = TABSET + "/Stage_Tab"
 
-# stage, level, next stage, next level, bronze, silver, gold
+# stage, level, next stage, next level, bronze, silver, gold. A level that has a map takes its
+# medal times from the map (written by tools/levels/make_maps.py), so the buttons, the clear
+# and docs/levels.md read one set of numbers; the rest are placeholders until their maps exist.
+MAPS = os.path.join(os.path.dirname(OUT), 'maps')
+
+def map_medals(stage, level):
+    path = os.path.join(MAPS, 'Level_%s_%s.json' % (stage, level))
+    if not os.path.exists(path):
+        return None
+    with open(path) as f:
+        props = {p['name']: p['value'] for p in json.load(f).get('properties', [])}
+    return tuple(int(props['ClearTime_' + k]) for k in ('Bronze', 'Silver', 'Gold'))
+
 LEVELS = {
- "1": [("1","1","2",70,55,46), ("2","1","3",82,66,56), ("3","1","4",75,58,48), ("4","1","Boss",100,82,71),
+ "1": [("1","1","2",60,46,38), ("2","1","3",78,62,52), ("3","1","4",80,61,51), ("4","1","Boss",95,75,64),
        ("Boss","2","1",120,90,60)],
  "2": [("1","2","2",70,50,40), ("2","2","3",80,60,45), ("3","2","4",90,65,50), ("4","2","Boss",100,75,55),
        ("Boss","3","1",150,110,80)],
 }
+for stage, rows_ in LEVELS.items():
+    for i, row in enumerate(rows_):
+        medals_ = map_medals(stage, row[0])
+        if medals_:
+            rows_[i] = row[:3] + medals_
 
 def level_button(stage, row, x):
     lv, ns, nl, b, s, g = row
@@ -145,7 +163,8 @@ def cover(stage, x, locked):
                     {"type":"StageStamp"},
                     {"type":"MainShopBG_AchieveObject","StageLevel_Name": stage + "_Boss"}]),
       ]),
-      O("Lock", [STRETCH, I("art/menu/stage_lock"), B([E(ST, "Click_Lock")], transition="None")], active=locked),
+      O("Lock", [STRETCH, I("art/menu/stage_lock"), B([E(ST, "Click_StageLock", obj=p + "/Lock")], transition="None")],
+        active=locked),
     ])
 
 def at(x, y, w, h):  # a rectangle placed from the top-left corner of its parent, in its units
@@ -181,7 +200,8 @@ info = O("StageInfo_Window", [STRETCH,
 
 stage_tab = O("Stage_Tab", [STRETCH, {"type":"StageTab_Manager","_Box": ST + "/_Box","Stage_Set": ST + "/Stage_Set",
                "Level_Set": ST + "/Level_Set","LevelClear_Effect": ST + "/LevelClear_Effect",
-               "StageInfo_Window": INFO,"StageChange_Effect": ST + "/StageChange_Effect"}], [
+               "StageInfo_Window": INFO,"StageChange_Effect": ST + "/StageChange_Effect",
+               "Lock_Hint": ST + "/Lock_Hint"}], [
     O("_Box", [STRETCH], active=False),
     O("Stage_Set", [STRETCH], [cover("1", -300, False), cover("2", 300, True)]),
     O("Level_Set", [STRETCH], [level_set("1"), level_set("2")], active=False),
@@ -190,6 +210,9 @@ stage_tab = O("Stage_Tab", [STRETCH, {"type":"StageTab_Manager","_Box": ST + "/_
       O("Sprite", [R((120,120)), I("art/menu/medal_gold", ray=False)])], active=False),
     O("StageChange_Effect", [{"type":"RectTransform","AnchorMin":[0,0],"AnchorMax":[1,1],"SizeDelta":[160,20]},
                              I("art/menu/stage_wipe"), {"type":"Animator","Controller":"anim/menu/stage_wipe"}], active=False),
+    # Says what opens a locked stage or level when one is tapped; it takes no taps itself.
+    O("Lock_Hint", [R((1000,76),(0,-362)), I("", "#3B2A33E6", ray=False)], [
+      O("Text", [STRETCH, T("", 34, color="#FFFFFFFF")])], active=False),
     info,
 ])
 
@@ -282,6 +305,11 @@ main_window = O("Main_Window", [STRETCH], [
     main_btn("Shop_Btn", "art/menu/btn_shop", -500, 120, 140, 150, [E("Main","Click_Tab","Shop")]),
     main_btn("Achieve_Btn", "art/menu/btn_achieve", -360, 120, 140, 150, [E("Main","Click_Tab","Achieve")]),
     main_btn("Option_Btn", "art/menu/btn_option", -220, 120, 140, 150, [E("Main","Click_Tab","Option")]),
+] + [
+    # Words under the round buttons, so none has to be guessed from its picture.
+    O(name + "_Label", [R((160,40),(x,26),(0.5,0)), T(word, 26, color="#FFFFFFFF")])
+    for name, x, word in [("Stage_Btn",-640,"STAGES"),("Shop_Btn",-500,"SHOP"),("Achieve_Btn",-360,"RECORDS"),
+                          ("Option_Btn",-220,"OPTIONS")]
 ], active=False)
 
 decorations = O("Decorations", [STRETCH], [

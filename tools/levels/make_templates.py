@@ -221,12 +221,13 @@ def button(op, target="HUD", arg=None):
 
 CENTER = [0.5, 0.5]
 FULL = ([0, 0], [1, 1])
+CB = "HUD/ClearBox"
 hud_children = [
     obj("Top", comps=[rect([0, 1], [1, 1], [0.5, 1], [0, 140], [0, 0]), {"type": "CanvasGroup"}], children=[
         obj("TimePanel", comps=[rect([0.5, 1], [0.5, 1], [0.5, 1], [340, 90], [0, -20]), img("art/hud/time_panel", RaycastTarget=False)]),
-        obj("TimeText", comps=[rect([0.5, 1], [0.5, 1], [0.5, 1], [300, 80], [0, -25]), text("00:00.00", 44, Bold=True, Color="#3B2A33")]),
+        obj("TimeText", comps=[rect([0.5, 1], [0.5, 1], [0.5, 1], [300, 80], [0, -25]), text("00:00:00", 44, Bold=True, Color="#3B2A33")]),
         obj("BestPanel", comps=[rect([1, 1], [1, 1], [1, 1], [340, 90], [-30, -20]), img("art/hud/best_panel", RaycastTarget=False)]),
-        obj("BestText", comps=[rect([1, 1], [1, 1], [1, 1], [160, 64], [-50, -33]), text("--:--.--", 32, Color="#3B2A33")]),
+        obj("BestText", comps=[rect([1, 1], [1, 1], [1, 1], [160, 64], [-50, -33]), text("??:??:??", 32, Color="#3B2A33")]),
         obj("LeafMark", comps=[rect([0, 1], [0, 1], [0, 1], [110, 110], [330, -10]), img("art/hud/goldleaf_empty", RaycastTarget=False),
                                anim("anim/hud/goldleaf")]),
         obj("Lives", comps=[rect([0, 1], [0, 1], [0, 1], [300, 90], [30, -20]),
@@ -236,6 +237,12 @@ hud_children = [
             children=[obj("Life_%d" % i, comps=[rect([0, 0.5], [0, 0.5], [0, 0.5], [90, 90], [i * 95, 0]),
                                                 img("art/hud/life_idle_0", RaycastTarget=False),
                                                 {"type": "HP", "_HP": "HUD/Top/Lives"}]) for i in range(3)]),
+        # The coins of this run, under the lives.
+        obj("CoinPanel", comps=[rect([0, 1], [0, 1], [0, 1], [200, 60], [40, -116])], children=[
+            obj("Icon", comps=[rect([0, 0.5], [0, 0.5], [0, 0.5], [56, 56], [0, 0]), img("art/menu/icons/coin", RaycastTarget=False)]),
+            obj("Coin_Text", comps=[rect([0, 0.5], [0, 0.5], [0, 0.5], [130, 56], [66, 0]),
+                                    text("0", 40, "MiddleLeft", Bold=True, Color="#3B2A33")]),
+        ]),
         obj("Pause_Btn", comps=[rect([1, 1], [1, 1], [1, 1], [120, 120], [-390, -10]), img("art/hud/pause_button"),
                                 button("Active_Menu", arg=True)]),
     ]),
@@ -250,34 +257,48 @@ hud_children = [
         obj("Retry_Btn", comps=[rect(CENTER, CENTER, CENTER, [220, 120], [-140, -170]), img("art/ui/buttons/retry"), button("Click_Re")]),
         obj("Main_Btn", comps=[rect(CENTER, CENTER, CENTER, [220, 120], [140, -170]), img("art/ui/buttons/home"), button("Click_Main")]),
     ]),
+    # The clear window: a dim over the level and the OK button, under the sliding panel
+    # (ClearBox) that holds everything the reveal shows, on the places its art draws for them:
+    # the time in the bar, the medals in their three slots (bronze, silver, gold from the left)
+    # with their times under them, the leaf in the corner slot, NEW! at the end of the bar.
     obj("ClearWindow", active=False,
-        comps=[rect(CENTER, CENTER, CENTER, [900, 640], [0, 0]), img("art/ui/clear/window", RaycastTarget=False),
-               {"type": "StageInfo", "GoldLeaf_BG": "HUD/ClearWindow/GoldLeaf_BG", "GoldLeaf": "HUD/ClearWindow/GoldLeaf",
-                "Clear_Gold": "HUD/ClearWindow/Clear_Gold", "Clear_Silver": "HUD/ClearWindow/Clear_Silver",
-                "Clear_Bronze": "HUD/ClearWindow/Clear_Bronze", "ClearTime_Text": "HUD/ClearWindow/ClearTime_Text",
-                "ClearTime_Gold": "HUD/ClearWindow/ClearTime_Gold", "ClearTime_Silver": "HUD/ClearWindow/ClearTime_Silver",
-                "ClearTime_Bronze": "HUD/ClearWindow/ClearTime_Bronze"}],
+        comps=[rect(*FULL, CENTER, [0, 0], [0, 0]),
+               {"type": "StageInfo", "GoldLeaf_BG": CB + "/GoldLeaf_BG", "GoldLeaf": CB + "/GoldLeaf",
+                "Clear_Gold": CB + "/Clear_Gold", "Clear_Silver": CB + "/Clear_Silver",
+                "Clear_Bronze": CB + "/Clear_Bronze", "ClearTime_Text": CB + "/ClearTime_Text",
+                "ClearTime_Gold": CB + "/ClearTime_Gold", "ClearTime_Silver": CB + "/ClearTime_Silver",
+                "ClearTime_Bronze": CB + "/ClearTime_Bronze"}],
         children=[
-            obj("GoldLeaf_BG", comps=[rect(CENTER, CENTER, CENTER, [140, 140], [300, 180]), img("art/ui/clear/leaf_slot", RaycastTarget=False)]),
-            obj("GoldLeaf", active=False, comps=[rect(CENTER, CENTER, CENTER, [140, 140], [300, 180]), img("art/ui/clear/leaf", RaycastTarget=False)]),
-            obj("Clear_Gold", comps=[rect(CENTER, CENTER, CENTER, [130, 130], [-200, 20]), img("art/ui/clear/mark_gold", RaycastTarget=False)]),
-            obj("Clear_Silver", comps=[rect(CENTER, CENTER, CENTER, [130, 130], [0, 20]), img("art/ui/clear/mark_silver", RaycastTarget=False)]),
-            obj("Clear_Bronze", comps=[rect(CENTER, CENTER, CENTER, [130, 130], [200, 20]), img("art/ui/clear/mark_bronze", RaycastTarget=False)]),
-            obj("ClearTime_Text", comps=[rect(CENTER, CENTER, CENTER, [500, 90], [0, 170]), text("", 64, Bold=True, Color="#3B2A33")]),
-            obj("ClearTime_Gold", comps=[rect(CENTER, CENTER, CENTER, [190, 50], [-200, -80]), text("", 30, Color="#3B2A33")]),
-            obj("ClearTime_Silver", comps=[rect(CENTER, CENTER, CENTER, [190, 50], [0, -80]), text("", 30, Color="#3B2A33")]),
-            obj("ClearTime_Bronze", comps=[rect(CENTER, CENTER, CENTER, [190, 50], [200, -80]), text("", 30, Color="#3B2A33")]),
-            obj("Clear_Btn", active=False, comps=[rect(CENTER, CENTER, CENTER, [240, 120], [0, -220]), img("art/ui/buttons/ok"),
+            obj("Dim", comps=[rect(*FULL, CENTER, [400, 400], [0, 0]), img("art/ui/dim", PreserveAspect=False)]),
+            obj("Clear_Btn", active=False, comps=[rect(CENTER, CENTER, CENTER, [240, 120], [0, -330]), img("art/ui/buttons/ok"),
                                                    button("Click_Clear")]),
+            obj("ClearCoin_Set", active=False, comps=[rect(CENTER, CENTER, CENTER, [220, 80], [-290, -330]),
+                                                       img("art/menu/coin_panel", PreserveAspect=False, RaycastTarget=False)], children=[
+                obj("Icon", comps=[rect([0, 0.5], [0, 0.5], [0, 0.5], [64, 64], [8, 0]), img("art/menu/icons/coin", RaycastTarget=False)]),
+                obj("Count", comps=[rect([0, 0.5], [0, 0.5], [0, 0.5], [130, 64], [84, 0]),
+                                    text("0", 44, "MiddleLeft", Bold=True, Color="#3B2A33")]),
+            ]),
         ]),
-    obj("ClearBox", comps=[rect(CENTER, CENTER, CENTER, [700, 200], [0, 900])], children=[
-        obj("Label", comps=[rect(*FULL, CENTER, [0, 0], [0, 0]), text("CLEAR!", 120, Bold=True, Color="#F2B705")]),
-        obj("New_TEXT", active=False, comps=[rect(CENTER, CENTER, CENTER, [300, 90], [260, -90]), img("art/ui/clear/new_record", RaycastTarget=False)]),
-    ]),
-    obj("Menu", active=False, comps=[rect(CENTER, CENTER, CENTER, [760, 520], [0, 0]), img("art/ui/pause/window")], children=[
-        obj("Resume_Btn", comps=[rect(CENTER, CENTER, CENTER, [220, 120], [-240, -150]), img("art/ui/buttons/resume"), button("Active_Menu", arg=False)]),
-        obj("Retry_Btn", comps=[rect(CENTER, CENTER, CENTER, [220, 120], [0, -150]), img("art/ui/buttons/retry"), button("Click_Re")]),
-        obj("Main_Btn", comps=[rect(CENTER, CENTER, CENTER, [220, 120], [240, -150]), img("art/ui/buttons/home"), button("Click_Main")]),
+    obj("ClearBox", comps=[rect(CENTER, CENTER, CENTER, [900, 640], [0, 1000]), img("art/ui/clear/window", RaycastTarget=False)],
+        children=[
+            obj("GoldLeaf_BG", comps=[rect(CENTER, CENTER, CENTER, [96, 96], [332, 196]), img("art/ui/clear/leaf_slot", RaycastTarget=False)]),
+            obj("GoldLeaf", active=False, comps=[rect(CENTER, CENTER, CENTER, [96, 96], [332, 196]), img("art/ui/clear/leaf", RaycastTarget=False)]),
+            obj("Clear_Bronze", active=False, comps=[rect(CENTER, CENTER, CENTER, [124, 124], [-205, 78]), img("art/ui/clear/mark_bronze", RaycastTarget=False)]),
+            obj("Clear_Silver", active=False, comps=[rect(CENTER, CENTER, CENTER, [124, 124], [0, 78]), img("art/ui/clear/mark_silver", RaycastTarget=False)]),
+            obj("Clear_Gold", active=False, comps=[rect(CENTER, CENTER, CENTER, [124, 124], [205, 78]), img("art/ui/clear/mark_gold", RaycastTarget=False)]),
+            obj("ClearTime_Bronze", comps=[rect(CENTER, CENTER, CENTER, [170, 40], [-205, -26]), text("", 30, Color="#7A5A44")]),
+            obj("ClearTime_Silver", comps=[rect(CENTER, CENTER, CENTER, [170, 40], [0, -26]), text("", 30, Color="#7A5A44")]),
+            obj("ClearTime_Gold", comps=[rect(CENTER, CENTER, CENTER, [170, 40], [205, -26]), text("", 30, Color="#7A5A44")]),
+            obj("ClearTime_Text", comps=[rect(CENTER, CENTER, CENTER, [420, 80], [10, -115]), text("", 60, Bold=True, Color="#3B2A33")]),
+            obj("New_TEXT", active=False, comps=[rect(CENTER, CENTER, CENTER, [150, 84], [345, -110]), img("art/ui/clear/new_record", RaycastTarget=False)]),
+        ]),
+    # The pause menu: a dim over the level, and the window hanging from the top edge, whose
+    # slide of -700 brings it to the middle of the screen.
+    obj("Menu_Dim", active=False, comps=[rect(*FULL, CENTER, [0, 0], [0, 0]), img("art/ui/dim", PreserveAspect=False)]),
+    obj("Menu", active=False, comps=[rect([0.5, 1], [0.5, 1], [0.5, 0], [760, 520], [0, 0]), img("art/ui/pause/window")], children=[
+        obj("Resume_Btn", comps=[rect(CENTER, CENTER, CENTER, [190, 104], [-200, -60]), img("art/ui/buttons/resume"), button("Active_Menu", arg=False)]),
+        obj("Retry_Btn", comps=[rect(CENTER, CENTER, CENTER, [190, 104], [0, -60]), img("art/ui/buttons/retry"), button("Click_Re")]),
+        obj("Main_Btn", comps=[rect(CENTER, CENTER, CENTER, [190, 104], [200, -60]), img("art/ui/buttons/home"), button("Click_Main")]),
     ]),
     obj("Warning", active=False, comps=[rect(*FULL, CENTER, [0, 0], [0, 0])], children=[
         obj("Warning_Box", active=False, comps=[rect(CENTER, CENTER, CENTER, [800, 240], [0, 0]), img("art/ui/boss/warning_box", RaycastTarget=False)]),
@@ -289,7 +310,8 @@ T["HUD"] = obj("HUD", comps=[
     {"type": "PlayUI_Manager", "Jump_Btn": "HUD/JumpBtn", "Blink_Screen": "HUD/Blink", "Time_Text": "HUD/Top/TimeText",
      "TimeBest_Text": "HUD/Top/BestText", "GoldLeaf": "HUD/Top/LeafMark", "GameOver_Window": "HUD/GameOver",
      "Clear_Window": "HUD/ClearWindow", "Clear_Box": "HUD/ClearBox", "Menu_Window": "HUD/Menu",
-     "Warning_Window": "HUD/Warning", "Top_Set": "HUD/Top"},
+     "Warning_Window": "HUD/Warning", "Top_Set": "HUD/Top", "Coin_Text": "HUD/Top/CoinPanel/Coin_Text",
+     "ClearCoin_Text": "HUD/ClearWindow/ClearCoin_Set/Count"},
     {"type": "JumpKey"}], children=hud_children)
 
 os.makedirs(OUT, exist_ok=True)

@@ -5,12 +5,15 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "tools/synth/Analysis.h"
 #include "tools/synth/RecipeParser.h"
 #include "tools/synth/Renderer.h"
+#include "engine/audio/Limiter.h"
+#include "engine/audio/Loudness.h"
 #include "tools/synth/Wav.h"
 
 namespace fs = std::filesystem;
@@ -18,12 +21,13 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr const char* kUsage =
-    "usage: goldleaf-synth [-I DIR]... [--depfile FILE] [--solo INSTRUMENT] RECIPE OUTPUT.wav\n"
+    "usage: goldleaf-synth [-I DIR]... [--depfile FILE] [--solo INSTRUMENT] [--loudness LUFS] RECIPE OUTPUT.wav\n"
     "       goldleaf-synth [-I DIR]... --check RECIPE...\n"
     "       goldleaf-synth --info WAV...\n"
     "Renders a sound recipe (see docs/sound.md) to 16-bit PCM WAV. --check only parses;\n"
     "--info prints the length, levels and spectrum of WAV files. --solo renders one instrument\n"
-    "alone at the level it has in the full mix, to check a mix by numbers.\n";
+    "alone at the level it has in the full mix, to check a mix by numbers. --loudness masters the\n"
+    "clip to that integrated loudness (BS.1770), limited at the recipe's peak level.\n";
 
 std::string DepEscape(const std::string& path) {
   std::string out;
@@ -67,6 +71,27 @@ synth::Audio Solo(const synth::Recipe& recipe, const std::string& name) {
   return solo;
 }
 
+// Brings a clip to the loudness of its group, so a click and a chime, a voice and the music
+// sit where they belong in the mix however their recipes came out. A clip that would need
+// more than its peak allows is limited (one-shots) or stops at its ceiling (loops, which a
+// limiter's delay would shift across their seam).
+void Master(synth::Audio& audio, double targetLufs, double peakDb, bool loop) {
+  double measured = eng::IntegratedLoudness(audio.samples, audio.channels, audio.rate);
+  if (measured < -100) return;
+  // A mono clip sounds on both speakers, which adds 3 dB to what one channel measures.
+  if (audio.channels == 1) measured += 10.0 * std::log10(2.0);
+  double gainDb = std::clamp(targetLufs - measured, -30.0, 12.0);
+  if (loop) gainDb = std::min(gainDb, peakDb - eng::PeakDb(audio.samples));
+  const float gain = static_cast<float>(std::pow(10.0, gainDb / 20.0));
+  for (float& s : audio.samples) s *= gain;
+  if (eng::PeakDb(audio.samples) <= peakDb) return;
+  eng::Limiter limiter(audio.rate, audio.channels, peakDb);
+  const std::size_t pad = limiter.Latency() * static_cast<std::size_t>(audio.channels);
+  audio.samples.insert(audio.samples.end(), pad, 0.0f);
+  limiter.Process(audio.samples.data(), audio.Frames());
+  audio.samples.erase(audio.samples.begin(), audio.samples.begin() + static_cast<std::ptrdiff_t>(pad));
+}
+
 int Info(const std::vector<std::string>& files) {
   int status = 0;
   for (const std::string& f : files) {
@@ -94,6 +119,7 @@ int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
   synth::ParseOptions options;
   std::string depfile, solo;
+  std::optional<double> loudness;
   std::vector<std::string> files;
   bool check = false, info = false;
   for (std::size_t i = 0; i < args.size(); ++i) {
@@ -107,6 +133,8 @@ int main(int argc, char** argv) {
       depfile = args[++i];
     } else if (a == "--solo" && i + 1 < args.size()) {
       solo = args[++i];
+    } else if (a == "--loudness" && i + 1 < args.size()) {
+      loudness = std::stod(args[++i]);
     } else if (a == "--check") {
       check = true;
     } else if (a == "--info") {
@@ -132,6 +160,7 @@ int main(int argc, char** argv) {
     const synth::Recipe recipe = synth::ParseRecipeFile(files[0], options);
     synth::Audio audio = synth::Render(recipe);
     if (!solo.empty()) audio = Solo(recipe, solo);
+    else if (loudness && recipe.normalize) Master(audio, *loudness, recipe.peakDb, recipe.loop);
     if (auto error = synth::WriteWav(files[1], audio)) {
       std::cerr << "goldleaf-synth: " << *error << "\n";
       return 1;

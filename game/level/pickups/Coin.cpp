@@ -3,6 +3,7 @@
 #include "engine/core/Api.h"
 #include "engine/reflect/Reflect.h"
 #include "engine/tween/Tween.h"
+#include "game/play/Play_Manager.h"
 
 GL_REFLECT(Coin) {
   r.Field("_Collder", &Coin::_Collder);
@@ -12,6 +13,7 @@ GL_REFLECT(Coin) {
 void Coin::Remove() {
   // Off first: a second touch in the same step must not take the coin again.
   if (_Collder) _Collder->SetEnabled(false);
+  if (Play_Manager* pm = Play_Manager::In()) pm->Add_Coin();
   eng::GameObject& obj = gameObject();
   const float y = obj.transform().LocalPosition().y;
   eng::Tweens::LocalMoveY(obj, y + 3, 0.5f).SetEase(eng::Ease::OutBack);
