@@ -227,132 +227,171 @@ void PlayUI_Manager::Show_ClearInfo() {
 // then the button. Nothing of the result shows before its moment, so every mark is set up in
 // the frame the window opens.
 eng::Routine PlayUI_Manager::Clear_CRT() {
-  Play_Manager* pm = Play_Manager::In();
-  const std::string levelKey = pm ? pm->StageLevel : std::string();
-  Data_Manager* data = Data_Manager::In();
-  float shownBest = 9999;
-  const std::string stored = data->Get_CurrentDATA(SaveKeys::ClearTime(levelKey));
-  // A stored best that is no number shows as no best at all.
-  if (!stored.empty()) shownBest = eng::ParseFloat(stored).value_or(9999.0f);
-  // Whole seconds only: "12.5" does not read, and gives 0 like any other text.
-  Remember* mem = Remember::In();
-  const int bronze = eng::ParseInt(mem->Get(RunKeys::ClearTimeBronze)).value_or(0);
-  const int silver = eng::ParseInt(mem->Get(RunKeys::ClearTimeSilver)).value_or(0);
-  const int gold = eng::ParseInt(mem->Get(RunKeys::ClearTimeGold)).value_or(0);
-  StageInfo* info = Clear_Window ? Clear_Window->GetComponent<StageInfo>() : nullptr;
-  if (!info && Clear_Window)
-    eng::Log::Error(eng::Engine::Current().Scenes().ActiveName() + ": the clear window has no StageInfo");
-  // Copies of the marks: a missing StageInfo leaves them empty and the reveal keeps its timing.
-  struct Marks {
-    eng::Handle<eng::GameObject> GoldLeaf_BG, GoldLeaf, Clear_Gold, Clear_Silver, Clear_Bronze;
-    eng::Handle<eng::Text> ClearTime_Text, ClearTime_Gold, ClearTime_Silver, ClearTime_Bronze;
-  } si;
-  if (info)
-    si = Marks{info->GoldLeaf_BG,    info->GoldLeaf,       info->Clear_Gold,     info->Clear_Silver,
-               info->Clear_Bronze,   info->ClearTime_Text, info->ClearTime_Gold, info->ClearTime_Silver,
-               info->ClearTime_Bronze};
-  Show(si.GoldLeaf, false);
-  Show(si.GoldLeaf_BG, true);
-  SetText(si.ClearTime_Text, "??:??:??");
-  Show(si.Clear_Bronze, false);
-  Show(si.Clear_Silver, false);
-  Show(si.Clear_Gold, false);
-  SetText(si.ClearTime_Bronze, TimeText::Threshold2Time(bronze));
-  SetText(si.ClearTime_Silver, TimeText::Threshold2Time(silver));
-  SetText(si.ClearTime_Gold, TimeText::Threshold2Time(gold));
-  if (eng::GameObject* mark = Child(Clear_Box, "New_TEXT")) mark->SetActive(false);
-  if (eng::GameObject* button = Child(Clear_Window, "Clear_Btn")) button->SetActive(false);
-  if (eng::GameObject* coins = Child(Clear_Window, "ClearCoin_Set")) coins->SetActive(false);
-  // The dim comes with the window, at once: the level behind it is over.
-  Show(Clear_Window, true);
-  eng::RectTransform* box = Clear_Box ? Clear_Box->GetComponent<eng::RectTransform>() : nullptr;
-  if (box) {
-    eng::Tweens::KillAll(*box);
-    box->SetAnchoredPosition({0, 1000});
-  }
+  ClearReveal r = ReadClearResult();
+  OpenClearWindow(r);
+  co_await eng::Wait(0.5f);
+  DropClearPanel(r);
   co_await eng::Wait(0.5f);
 
-  if (box) eng::Tweens::AnchorPosY(*box, 75, 0.5f).SetEase(eng::Ease::OutBack);
-  // What the old best had already earned is no news: it is there as the panel drops in.
-  if (shownBest < static_cast<float>(bronze)) Show(si.Clear_Bronze, true);
-  if (shownBest < static_cast<float>(silver)) Show(si.Clear_Silver, true);
-  if (shownBest < static_cast<float>(gold)) Show(si.Clear_Gold, true);
-  co_await eng::Wait(0.5f);
-
-  // 1. The time counts in and lands with "Scoring".
-  const float playTime = pm ? pm->PlayTime : 0.0f;
-  if (eng::Text* t = si.ClearTime_Text.Get()) {
-    const std::string shown = String2Time(eng::FloatToText(playTime));
-    eng::Handle<eng::Text> text = si.ClearTime_Text;
-    // The digits still to come flicker; the colons stay put, so it reads as a time throughout.
-    eng::Tweens::TextTo(*t, shown, kClearTimeCount, eng::ui::kDigits).OnUpdate([text, shown] {
-      if (!text) return;
-      std::string now = text->GetText();
-      for (size_t i = 0; i < now.size() && i < shown.size(); ++i)
-        if (shown[i] == ':') now[i] = ':';
-      text->SetText(now);
-    });
-  }
+  CountInClearTime(r);
   co_await eng::Wait(kClearTimeCount);
   PlaySound("Scoring");
   co_await eng::Wait(0.3f);
 
-  if (shownBest > playTime) {
-    // 2. A new record, and the HUD's best says so at once.
-    shownBest = playTime;
-    SetText(TimeBest_Text, Float2Time(playTime));
-    if (eng::GameObject* mark = Child(Clear_Box, "New_TEXT")) SpinIn(*mark, {0, 720, 15}, 0);
-    PlaySound("Scoring");
+  if (r.NewRecord()) {
+    ShowNewRecord(r);
     co_await eng::Wait(0.5f);
-
-    // 3. Each medal the new best earns, one by one.
-    struct Medal {
-      eng::Handle<eng::GameObject> mark;
-      int threshold;
-      const char* coinKey;
-    };
-    const Medal medals[] = {{si.Clear_Bronze, bronze, "Player_BronzeCoin"},
-                            {si.Clear_Silver, silver, "Player_SilverCoin"},
-                            {si.Clear_Gold, gold, "Player_GoldCoin"}};
-    for (const Medal& m : medals) {
-      eng::GameObject* mark = m.mark.Get();
-      if (!mark || mark->ActiveSelf() || !(shownBest < static_cast<float>(m.threshold))) continue;
-      PlaySound("Woosh_Quick");
-      SpinIn(*mark, {0, 0, 1080}, 15);
-      data->Add_currentDATA(m.coinKey, "1", true);
+    for (const eng::Handle<eng::GameObject>& mark : MedalsToEarn(r)) {
+      if (!mark) continue;
+      EarnMedal(r, *mark);
       co_await eng::Wait(0.5f);
     }
   }
-
-  // 4. The gold leaf pops into its corner slot once it is the player's.
-  if (!data->Get_CurrentDATA(SaveKeys::GoldLeaf(levelKey)).empty()) {
-    Show(si.GoldLeaf_BG, false);
-    if (eng::GameObject* leaf = si.GoldLeaf.Get()) {
-      leaf->SetActive(true);
-      leaf->transform().SetLocalScale({0, 0, 0});
-      eng::Tweens::Scale(*leaf, 1.0f, 0.3f).SetEase(eng::Ease::OutBack);
-    }
-    PlaySound("Coin");
+  if (PopInGoldLeaf(r)) {
     co_await eng::Wait(0.4f);
   }
-
-  // 5. The coins of the run count up into the purse.
-  const int coins = pm ? pm->Run_Coin : 0;
-  if (eng::GameObject* set = Child(Clear_Window, "ClearCoin_Set")) {
-    set->SetActive(true);
-    SetText(ClearCoin_Text, "0");
-    if (coins > 0) {
-      eng::Handle<eng::Text> text = ClearCoin_Text;
-      eng::Tweens::Value(0, static_cast<float>(coins), kCoinCount, [text](float v) {
-        if (text) text->SetText(std::to_string(static_cast<int>(v + 0.5f)));
-      });
-      PlaySound("Coin");
-    }
+  if (CountUpCoins(r)) {
     co_await eng::Wait(kCoinCount);
-    SetText(ClearCoin_Text, std::to_string(coins));
+    SetText(ClearCoin_Text, std::to_string(r.coins));
   }
+  // Only now can the player leave.
+  ShowClearButton();
+}
 
-  // 6. Only now can the player leave.
+PlayUI_Manager::ClearReveal PlayUI_Manager::ReadClearResult() const {
+  ClearReveal r;
+  Play_Manager* pm = Play_Manager::In();
+  r.levelKey = pm ? pm->StageLevel : std::string();
+  r.playTime = pm ? pm->PlayTime : 0.0f;
+  r.coins = pm ? pm->Run_Coin : 0;
+  // A stored best that is no number shows as no best at all.
+  const std::string stored = Data_Manager::In()->Get_CurrentDATA(SaveKeys::ClearTime(r.levelKey));
+  if (!stored.empty()) r.shownBest = eng::ParseFloat(stored).value_or(9999.0f);
+  // Whole seconds only: "12.5" does not read, and gives 0 like any other text.
+  Remember* mem = Remember::In();
+  r.bronze = eng::ParseInt(mem->Get(RunKeys::ClearTimeBronze)).value_or(0);
+  r.silver = eng::ParseInt(mem->Get(RunKeys::ClearTimeSilver)).value_or(0);
+  r.gold = eng::ParseInt(mem->Get(RunKeys::ClearTimeGold)).value_or(0);
+  // A missing StageInfo leaves the marks empty and the reveal keeps its timing.
+  StageInfo* info = Clear_Window ? Clear_Window->GetComponent<StageInfo>() : nullptr;
+  if (!info && Clear_Window)
+    eng::Log::Error(eng::Engine::Current().Scenes().ActiveName() + ": the clear window has no StageInfo");
+  if (info) {
+    r.GoldLeaf_BG = info->GoldLeaf_BG;
+    r.GoldLeaf = info->GoldLeaf;
+    r.Clear_Gold = info->Clear_Gold;
+    r.Clear_Silver = info->Clear_Silver;
+    r.Clear_Bronze = info->Clear_Bronze;
+    r.ClearTime_Text = info->ClearTime_Text;
+    r.ClearTime_Gold = info->ClearTime_Gold;
+    r.ClearTime_Silver = info->ClearTime_Silver;
+    r.ClearTime_Bronze = info->ClearTime_Bronze;
+  }
+  return r;
+}
+
+// Everything laid out at once, nothing of the result shown yet; the dim comes with the
+// window, at once: the level behind it is over.
+void PlayUI_Manager::OpenClearWindow(const ClearReveal& r) {
+  Show(r.GoldLeaf, false);
+  Show(r.GoldLeaf_BG, true);
+  SetText(r.ClearTime_Text, "??:??:??");
+  Show(r.Clear_Bronze, false);
+  Show(r.Clear_Silver, false);
+  Show(r.Clear_Gold, false);
+  SetText(r.ClearTime_Bronze, TimeText::Threshold2Time(r.bronze));
+  SetText(r.ClearTime_Silver, TimeText::Threshold2Time(r.silver));
+  SetText(r.ClearTime_Gold, TimeText::Threshold2Time(r.gold));
+  if (eng::GameObject* mark = Child(Clear_Box, "New_TEXT")) mark->SetActive(false);
+  if (eng::GameObject* button = Child(Clear_Window, "Clear_Btn")) button->SetActive(false);
+  if (eng::GameObject* coins = Child(Clear_Window, "ClearCoin_Set")) coins->SetActive(false);
+  Show(Clear_Window, true);
+  if (eng::RectTransform* box = Clear_Box ? Clear_Box->GetComponent<eng::RectTransform>() : nullptr) {
+    eng::Tweens::KillAll(*box);
+    box->SetAnchoredPosition({0, 1000});
+  }
+}
+
+// The panel drops in with what the old best had already earned: that is no news.
+void PlayUI_Manager::DropClearPanel(const ClearReveal& r) {
+  if (eng::RectTransform* box = Clear_Box ? Clear_Box->GetComponent<eng::RectTransform>() : nullptr)
+    eng::Tweens::AnchorPosY(*box, 75, 0.5f).SetEase(eng::Ease::OutBack);
+  if (r.shownBest < static_cast<float>(r.bronze)) Show(r.Clear_Bronze, true);
+  if (r.shownBest < static_cast<float>(r.silver)) Show(r.Clear_Silver, true);
+  if (r.shownBest < static_cast<float>(r.gold)) Show(r.Clear_Gold, true);
+}
+
+void PlayUI_Manager::CountInClearTime(const ClearReveal& r) {
+  eng::Text* t = r.ClearTime_Text.Get();
+  if (!t) return;
+  const std::string shown = String2Time(eng::FloatToText(r.playTime));
+  eng::Handle<eng::Text> text = r.ClearTime_Text;
+  // The digits still to come flicker; the colons stay put, so it reads as a time throughout.
+  eng::Tweens::TextTo(*t, shown, kClearTimeCount, eng::ui::kDigits).OnUpdate([text, shown] {
+    if (!text) return;
+    std::string now = text->GetText();
+    for (size_t i = 0; i < now.size() && i < shown.size(); ++i)
+      if (shown[i] == ':') now[i] = ':';
+    text->SetText(now);
+  });
+}
+
+// A new record, and the HUD's best says so at once.
+void PlayUI_Manager::ShowNewRecord(ClearReveal& r) {
+  r.shownBest = r.playTime;
+  SetText(TimeBest_Text, Float2Time(r.playTime));
+  if (eng::GameObject* mark = Child(Clear_Box, "New_TEXT")) SpinIn(*mark, {0, 720, 15}, 0);
+  PlaySound("Scoring");
+}
+
+std::vector<eng::Handle<eng::GameObject>> PlayUI_Manager::MedalsToEarn(const ClearReveal& r) const {
+  std::vector<eng::Handle<eng::GameObject>> out;
+  const std::pair<const eng::Handle<eng::GameObject>*, int> medals[] = {
+      {&r.Clear_Bronze, r.bronze}, {&r.Clear_Silver, r.silver}, {&r.Clear_Gold, r.gold}};
+  for (const auto& [mark, threshold] : medals)
+    if (*mark && !(*mark)->ActiveSelf() && r.shownBest < static_cast<float>(threshold)) out.push_back(*mark);
+  return out;
+}
+
+void PlayUI_Manager::EarnMedal(const ClearReveal& r, eng::GameObject& mark) {
+  const char* key = &mark == r.Clear_Gold.Get()     ? "Player_GoldCoin"
+                    : &mark == r.Clear_Silver.Get() ? "Player_SilverCoin"
+                                                    : "Player_BronzeCoin";
+  PlaySound("Woosh_Quick");
+  SpinIn(mark, {0, 0, 1080}, 15);
+  Data_Manager::In()->Add_currentDATA(key, "1", true);
+}
+
+// The gold leaf pops into its corner slot once it is the player's.
+bool PlayUI_Manager::PopInGoldLeaf(const ClearReveal& r) {
+  if (Data_Manager::In()->Get_CurrentDATA(SaveKeys::GoldLeaf(r.levelKey)).empty()) return false;
+  Show(r.GoldLeaf_BG, false);
+  if (eng::GameObject* leaf = r.GoldLeaf.Get()) {
+    leaf->SetActive(true);
+    leaf->transform().SetLocalScale({0, 0, 0});
+    eng::Tweens::Scale(*leaf, 1.0f, 0.3f).SetEase(eng::Ease::OutBack);
+  }
+  PlaySound("Coin");
+  return true;
+}
+
+// The coins of the run count up into the purse; false when the window has no coin count.
+bool PlayUI_Manager::CountUpCoins(const ClearReveal& r) {
+  eng::GameObject* set = Child(Clear_Window, "ClearCoin_Set");
+  if (!set) return false;
+  set->SetActive(true);
+  SetText(ClearCoin_Text, "0");
+  if (r.coins > 0) {
+    eng::Handle<eng::Text> text = ClearCoin_Text;
+    eng::Tweens::Value(0, static_cast<float>(r.coins), kCoinCount, [text](float v) {
+      if (text) text->SetText(std::to_string(static_cast<int>(v + 0.5f)));
+    });
+    PlaySound("Coin");
+  }
+  return true;
+}
+
+void PlayUI_Manager::ShowClearButton() {
   if (eng::GameObject* button = Child(Clear_Window, "Clear_Btn")) button->SetActive(true);
 }
 

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
@@ -65,4 +66,28 @@ class PlayUI_Manager : public SingletonOnce<PlayUI_Manager> {
  private:
   void ShowMenuDim(bool on);
   static bool LeavingOrDone();
+
+  // What the clear window shows and reveals, read once when it opens.
+  struct ClearReveal {
+    std::string levelKey;
+    float shownBest = 9999;  // the best before this clear, then the new one
+    float playTime = 0;
+    int bronze = 0, silver = 0, gold = 0;
+    int coins = 0;
+    eng::Handle<eng::GameObject> GoldLeaf_BG, GoldLeaf, Clear_Gold, Clear_Silver, Clear_Bronze;
+    eng::Handle<eng::Text> ClearTime_Text, ClearTime_Gold, ClearTime_Silver, ClearTime_Bronze;
+    bool NewRecord() const { return shownBest > playTime; }
+  };
+  // The steps of the clear window, in the order Clear_CRT takes them.
+  ClearReveal ReadClearResult() const;
+  void OpenClearWindow(const ClearReveal& r);
+  void DropClearPanel(const ClearReveal& r);
+  void CountInClearTime(const ClearReveal& r);
+  void ShowNewRecord(ClearReveal& r);
+  // The medal marks the new best earns that are not shown yet, bronze first.
+  std::vector<eng::Handle<eng::GameObject>> MedalsToEarn(const ClearReveal& r) const;
+  void EarnMedal(const ClearReveal& r, eng::GameObject& mark);
+  bool PopInGoldLeaf(const ClearReveal& r);
+  bool CountUpCoins(const ClearReveal& r);
+  void ShowClearButton();
 };
