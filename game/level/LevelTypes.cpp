@@ -19,6 +19,7 @@
 #include "game/level/scenery/CloudSystem.h"
 #include "game/level/scenery/PixelateImageEffect.h"
 #include "game/level/scenery/Rain.h"
+#include "game/level/scenery/RainLoop.h"
 #include "game/level/scenery/SpriteShine.h"
 #include "game/level/triggers/AfterDestroy.h"
 #include "game/level/triggers/CameraController.h"
@@ -57,6 +58,7 @@ void RegisterLevelTypes() {
   GL_REGISTER(Move2D);
   GL_REGISTER(PixelateImageEffect);
   GL_REGISTER(Rain);
+  GL_REGISTER(RainLoop);
   GL_REGISTER(Send2Function);
   GL_REGISTER(Send2PlayManager);
   GL_REGISTER(SendOnTrigger);

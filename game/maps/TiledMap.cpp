@@ -15,6 +15,8 @@
 namespace tiled {
 namespace {
 
+constexpr float kTileOverlap = 1.03f;  // drawn size of a one-unit tile
+
 using nlohmann::json;
 
 // Tiled keeps flip and rotation flags in the top bits of a tile id.
@@ -334,7 +336,10 @@ class MapReader {
       const int col = static_cast<int>(i) % w, row = static_cast<int>(i) / w;
       tiles.push_back({{"name", std::to_string(col) + "_" + std::to_string(row)},
                        {"position", {col + 0.5f, height_ - row - 0.5f, 0}},
-                       {"components", {{{"type", "SpriteRenderer"}, {"Sprite", it->second}, {"SortingOrder", order}}}}});
+                       // A hair larger than its cell: neighbours overlap, so no seam shows
+                       // between them at any zoom, where edge smoothing would leave one.
+                       {"components", {{{"type", "SpriteRenderer"}, {"Sprite", it->second}, {"SortingOrder", order},
+                                        {"Size", {kTileOverlap, kTileOverlap}}}}}});
     }
     json root = {{"name", lname}, {"position", {0, 0, z}}, {"children", tiles}};
     if (!shown) root["active"] = false;

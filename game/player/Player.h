@@ -14,6 +14,9 @@ class Player : public eng::Component {
  public:
   eng::Handle<PlayerControl> _Ctrl;  // configured on the object, never looked up
 
-  // A trigger tagged "Item" is a coin's pickup collider; its parent carries the Coin.
+  // A trigger tagged "Item" is a coin's pickup collider; its parent carries the Coin. Only
+  // her body takes it: a coin inside her shout but clear of her body stays.
   void OnTriggerEnter2D(eng::Collider2D& other) override;
+  // Whether `other` touches her own body box (not merely one of her child areas).
+  bool BodyReaches(const eng::Collider2D& other) const;
 };

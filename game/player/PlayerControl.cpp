@@ -10,13 +10,19 @@
 #include "engine/reflect/Reflect.h"
 #include "game/foundation/SceneHelpers.h"
 #include "game/foundation/Sound_Manager.h"
+#include "engine/render/FollowCamera.h"
+#include "game/foundation/Remember.h"
 #include "game/foundation/Tags.h"
+#include "game/level/triggers/CheckPoint.h"
 #include "game/play/Play_Manager.h"
+#include "game/player/Player_Shout.h"
 
 void PlayerControl::Awake() {
   _Anim = gameObject().GetComponent<eng::Animator>();
   Init_MaxSpeed = maxSpeed;
 }
+
+void PlayerControl::Start() { start_ = transform().Position(); }
 
 eng::Rigidbody2D* PlayerControl::Body() const {
   if (!body_) body_ = gameObject().GetComponent<eng::Rigidbody2D>();
@@ -55,6 +61,8 @@ void PlayerControl::FixedUpdate() {
       if (_Anim) _Anim->Play("Fall");
     }
     IsJump = false;
+    // Every jump is a shout: the area is out for a moment around her.
+    if (auto* shout = gameObject().GetComponentInChildren<Player_Shout>()) shout->Shout();
   }
 
   if (grounded >= 1 && _Anim && _Anim->CurrentStateName() == "Jump" && body->Velocity().y < 0) _Anim->Play("Fall");
@@ -62,10 +70,15 @@ void PlayerControl::FixedUpdate() {
 
 void PlayerControl::Update() {
   eng::Rigidbody2D* body = Body();
-  if (!body || grounded == 0 || IsForced || std::fabs(body->Velocity().y) >= 0.01f) return;
+  if (!body || grounded == 0 || IsForced) return;
+  const float vy = body->Velocity().y;
   const eng::Vec3 p = transform().Position();
   for (const eng::RaycastHit2D& hit : eng::Physics2D::RayCastAll({p.x, p.y}, {0, -1}, 3)) {
     if (hit.collider && hit.collider->gameObject().CompareTag(Tags::Ground)) {
+      // Still against the floor under her: a lift moving up or down lands her too.
+      const eng::Rigidbody2D* floor = hit.collider->AttachedRigidbody();
+      const float floorVy = floor ? floor->Velocity().y : 0.0f;
+      if (std::fabs(vy - floorVy) >= 0.01f) return;
       grounded = 0;
       if (_Anim) _Anim->Play("Walk");
       Effect_Landing();
@@ -169,7 +182,7 @@ void PlayerControl::Hit_Damage(int _damage) {
 
 void PlayerControl::Damage_Effect() {
   if (_Anim) _Anim->Play("Damage");
-  if (eng::Rigidbody2D* body = Body()) {
+  if (eng::Rigidbody2D* body = Body(); body && !falling_) {
     body->SetVelocity({0, 0});
     // Always knocked back towards -x, whichever way she runs.
     body->AddForce({-700, 500});
@@ -184,6 +197,35 @@ eng::Routine PlayerControl::Invisible_CRT() {
   if (!Enabled()) co_return;
   isInvisible = false;
   if (_Anim) _Anim->Play("Walk");
+}
+
+void PlayerControl::Trigger_Fall() {
+  Play_Manager* director = Play_Manager::In();
+  // After a clear she runs on over ground; a knocked-down girl is already out of play.
+  if (!director || (director->STATE != "Playing" && director->STATE != "Bossing")) return;
+  falling_ = true;
+  // A fall always costs its heart, even during the immunity after a hit.
+  if (director->HP > 1) Put_Back();
+  director->Hit_Damage(1);
+  falling_ = false;
+}
+
+void PlayerControl::Put_Back() {
+  eng::Vec3 at = start_;
+  if (Play_Manager* director = Play_Manager::In()) {
+    if (Remember* mem = Remember::In(); mem && !mem->Get("CheckPoint").empty())
+      if (CheckPoint* check = director->Get_CheckPoint(mem->Get("CheckPoint"))) at = check->transform().Position();
+  }
+  StopRoutine("Force_CRT");
+  IsForced = false;
+  IsJump = false;
+  grounded = 0;
+  transform().SetPosition({at.x, at.y, transform().Position().z});
+  if (eng::Rigidbody2D* body = Body()) body->SetVelocity({0, 0});
+  if (_Anim) _Anim->Play("Walk");
+  // The camera is there at once rather than sweeping back over the level.
+  if (Play_Manager* director = Play_Manager::In())
+    if (eng::FollowCamera* cam = director->_VirtualCamera.Get()) cam->Snap();
 }
 
 GL_REFLECT(PlayerControl) {
@@ -210,4 +252,6 @@ GL_REFLECT(PlayerControl) {
   r.Op("Effect_Landing", &PlayerControl::Effect_Landing);
   r.Op("Hit_Damage", &PlayerControl::Hit_Damage);
   r.Op("Damage_Effect", &PlayerControl::Damage_Effect);
+  r.Op("Trigger_Fall", &PlayerControl::Trigger_Fall);
+  r.Op("Put_Back", &PlayerControl::Put_Back);
 }

@@ -51,14 +51,21 @@ class PlayerControl : public eng::Component {
   void Effect_Landing();
   // An enemy's hit: passed to the play director unless immune.
   void Hit_Damage(int _damage);
-  // Knock-back towards -x and half a second of immunity.
+  // Knock-back towards -x and half a second of immunity (no knock-back after a fall: she
+  // is put back standing).
   void Damage_Effect();
+  // She fell out of the level (the fall zone under every map): one heart, and while any
+  // is left she is put back at the last checkpoint she passed, or where she started.
+  void Trigger_Fall();
+  // Puts her standing at the last checkpoint passed (or her start), still, with both jumps.
+  void Put_Back();
 
   eng::Routine Force_CRT(float _time);
   eng::Routine GhostEffect_CRT();
   eng::Routine Invisible_CRT();
 
   void Awake() override;
+  void Start() override;
   void FixedUpdate() override;
   void Update() override;
   void OnDestroy() override;
@@ -76,6 +83,8 @@ class PlayerControl : public eng::Component {
   // The body, fetched once: FixedUpdate reads it every step. Empty again once it is gone.
   mutable eng::Handle<eng::Rigidbody2D> body_;
   bool IsForced = false;
+  bool falling_ = false;  // inside Trigger_Fall: the hit that follows puts back, not knocks back
+  eng::Vec3 start_{};     // where she stood when the level began
   float Init_MaxSpeed = 5;
   eng::Tween MaxSpeed_Tweener;
 };

@@ -2,6 +2,7 @@
 
 #include "engine/reflect/Reflect.h"
 #include "game/player/Effect_Landing.h"
+#include "game/player/CompanionTrail.h"
 #include "game/player/Follower.h"
 #include "game/player/Player.h"
 #include "game/player/PlayerControl.h"
@@ -9,6 +10,7 @@
 
 void RegisterPlayerTypes() {
   GL_REGISTER(Effect_Landing);
+  GL_REGISTER(CompanionTrail);
   GL_REGISTER(Follower);
   GL_REGISTER(Player);
   GL_REGISTER(PlayerControl);

@@ -49,6 +49,7 @@ class EventLog : public eng::Component {
 
   void Idle() { Note("Idle"); }
   void Destroy() { Note("Destroy"); }
+  void Die() { Note("Die"); }
   void End_Opening() { Note("End_Opening"); }
   void Ready_Kick() { Note("Ready_Kick"); }
   void Sound_Light() { Note("Sound_Light"); }
@@ -65,6 +66,7 @@ class EventLog : public eng::Component {
 GL_REFLECT_SELF(animassets::EventLog) {
   r.Op("Idle", &animassets::EventLog::Idle);
   r.Op("Destroy", &animassets::EventLog::Destroy);
+  r.Op("Die", &animassets::EventLog::Die);
   r.Op("End_Opening", &animassets::EventLog::End_Opening);
   r.Op("Ready_Kick", &animassets::EventLog::Ready_Kick);
   r.Op("Sound_Light", &animassets::EventLog::Sound_Light);
@@ -225,13 +227,13 @@ struct RequiredEvent {
 };
 const RequiredEvent kRequired[] = {
     {"anim/enemy/mushroom", "Damage", "Idle", At::End},
-    {"anim/enemy/mushroom", "Attack", "Idle", At::End},
+    {"anim/enemy/mushroom", "Attack", "Die", At::End},  // an enemy that struck is spent
     {"anim/enemy/mushroom", "Die", "Destroy", At::End},
     {"anim/enemy/slime", "Damage", "Idle", At::End},
-    {"anim/enemy/slime", "Attack", "Idle", At::End},
+    {"anim/enemy/slime", "Attack", "Die", At::End},  // an enemy that struck is spent
     {"anim/enemy/slime", "Die", "Destroy", At::End},
     {"anim/enemy/bat", "Damage", "Idle", At::End},
-    {"anim/enemy/bat", "Attack", "Idle", At::End},
+    {"anim/enemy/bat", "Attack", "Die", At::End},  // an enemy that struck is spent
     {"anim/enemy/bat", "Die", "Destroy", At::End},
     {"anim/opening", "Page_5", "End_Opening", At::End},
     {"anim/finish/stage1", "Ready", "Ready_Kick", At::Anywhere},

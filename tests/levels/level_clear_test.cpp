@@ -1,8 +1,10 @@
-// Each stage 1 level, replayed from its recorded input with the medal thresholds of its map
-// set in transient memory as the level button sets them: the run clears, the best time is
-// stored, the next level unlocks, the gold medal is won and the save file holds it all.
+// Each stage 1 level, replayed from its recorded input with the medal thresholds of its
+// level button in the menu set in transient memory as the button sets them: the run clears,
+// the best time is stored, the next level unlocks, the gold medal is won and the save file
+// holds it all.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -16,10 +18,17 @@
 #include "engine/core/NumberText.h"
 #include "engine/core/Resources.h"
 #include "engine/core/SceneManager.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/Ui.h"
+#include "engine/render/CameraMath.h"
+#include "engine/render/FollowCamera.h"
 #include "game/foundation/Remember.h"
 #include "game/persistence/Data_Manager.h"
 #include "game/persistence/File_Manager.h"
 #include "game/persistence/Store.h"
+#include "engine/render/SpriteRenderer.h"
+#include "game/level/scenery/CloudSystem.h"
+#include "game/play/CameraFocus.h"
 #include "game/play/Play_Manager.h"
 
 namespace {
@@ -37,15 +46,34 @@ struct Medals {
   float gold = 0, silver = 0, bronze = 0;
 };
 
-Medals MedalsOf(const std::string& level) {
+// The map's width in world units (one tile is one unit).
+float MapWidth(const std::string& level) {
   const json map = json::parse(ReadText((eng::Harness::DefaultAssets() / ("maps/" + level + ".json")).string()));
-  Medals m;
-  for (const auto& p : map["properties"]) {
-    const std::string n = p["name"];
-    if (n == "ClearTime_Gold") m.gold = p["value"].get<float>();
-    if (n == "ClearTime_Silver") m.silver = p["value"].get<float>();
-    if (n == "ClearTime_Bronze") m.bronze = p["value"].get<float>();
+  return map["width"].get<float>() * map["tilewidth"].get<float>() / 100.0f;
+}
+
+// The thresholds of the menu's level button for `key` ("1_2"): the one place they are set.
+void FindMedals(const json& node, const std::string& stage, const std::string& level, Medals& m) {
+  if (node.is_object()) {
+    if (node.value("type", "") == "StageLevel" && node.value("LevelName", "") == level) {
+      // The button's stage is its `_Stage` path: ".../Stage_Set/Stage_1".
+      const std::string st = node.value("_Stage", "");
+      if (st.size() > stage.size() && st.compare(st.size() - stage.size() - 1, std::string::npos, "_" + stage) == 0) {
+        m.gold = node["Gold_ClearTime"].get<float>();
+        m.silver = node["Silver_ClearTime"].get<float>();
+        m.bronze = node["Bronze_ClearTime"].get<float>();
+      }
+    }
+    for (const auto& [k, v] : node.items()) FindMedals(v, stage, level, m);
+  } else if (node.is_array()) {
+    for (const auto& v : node) FindMedals(v, stage, level, m);
   }
+}
+
+Medals MedalsOf(const std::string& key) {
+  const json menu = json::parse(ReadText((eng::Harness::DefaultAssets() / "scenes/Main.json").string()));
+  Medals m;
+  FindMedals(menu, key.substr(0, key.find('_')), key.substr(key.find('_') + 1), m);
   return m;
 }
 
@@ -59,7 +87,7 @@ class LevelClear : public ::testing::TestWithParam<LevelCase> {};
 
 TEST_P(LevelClear, RecordedInputClearsForGoldAndIsSaved) {
   const LevelCase& c = GetParam();
-  const Medals medals = MedalsOf(c.level);
+  const Medals medals = MedalsOf(c.key);
   ASSERT_GT(medals.gold, 0);
   ASSERT_LT(medals.gold, medals.silver);
   ASSERT_LT(medals.silver, medals.bronze);
@@ -87,7 +115,98 @@ TEST_P(LevelClear, RecordedInputClearsForGoldAndIsSaved) {
   ASSERT_TRUE(h.LoadScene(c.level));
   Play_Manager* pm = Play_Manager::In();
   ASSERT_NE(pm, nullptr);
-  const bool cleared = h.StepUntil([&] { return pm->STATE == "Clear" || pm->STATE == "End"; }, 120);
+  // Every frame: the view's lower edge, on the ground's plane, never below the ground's
+  // bottom (y 0): a pit shows its walls, and a fall reads as a fall.
+  eng::FollowCamera* follow = pm->_VirtualCamera.Get();
+  ASSERT_NE(follow, nullptr);
+  float lowest = 1e9f, lowestAt = 0;
+  // The screen changes shape every second (16:9, 4:3, 19.5:9): on every frame the view stays
+  // inside the map's ends and above the ground's bottom, and shows the ground she last stood on.
+  const float mapWidth = MapWidth(c.level);
+  const eng::Vec2 shapes[] = {{1600, 900}, {1200, 900}, {1950, 900}};
+  eng::Vec2& screen = eng::Engine::Current().GetPlatform().screenSize;
+  const eng::Vec2 screenBefore = screen;
+  const CameraFocus* focus = eng::FindObjectOfType<CameraFocus>();
+  ASSERT_NE(focus, nullptr);
+  int frame = 0;
+  std::string viewFault;
+  // Clouds never jump while in view (a recycled cloud must go from out of view to out of
+  // view), and the rain's sheets, where there is rain, always cover the view.
+  std::vector<eng::GameObject*> clouds;
+  if (const CloudSystem* cs = eng::FindObjectOfType<CloudSystem>()) {
+    if (eng::GameObject* big = cs->Cloud_Big.Get()) clouds.push_back(big);
+    for (const auto& h : cs->Cloud_List)
+      if (eng::GameObject* o = h.Get()) clouds.push_back(o);
+  }
+  std::vector<float> cloudX;
+  for (eng::GameObject* o : clouds) cloudX.push_back(o->transform().Position().x);
+  eng::GameObject* camObject = eng::FindObject("Camera");
+  eng::Transform* rainAt = camObject ? camObject->transform().Find("Rain") : nullptr;
+  eng::GameObject* rain = rainAt ? &rainAt->gameObject() : nullptr;
+  if (std::string(c.level) == "Level_1_3") EXPECT_NE(rain, nullptr) << "it rains in Level_1_3";
+  // The companion runs alongside her: frames of play with it near her (within 6 units).
+  eng::GameObject* girl = eng::FindObject("Girl");
+  eng::GameObject* companion = eng::FindObject("Companion");
+  ASSERT_NE(girl, nullptr);
+  ASSERT_NE(companion, nullptr);
+  int played = 0, alongside = 0;
+  const bool cleared = h.StepUntil(
+      [&] {
+        if (pm->STATE == "Playing") {
+          ++played;
+          const eng::Vec3 d = companion->transform().Position() - girl->transform().Position();
+          if (std::fabs(d.x) < 6 && std::fabs(d.y) < 6) ++alongside;
+        }
+        if (eng::Camera* cam = follow->Driven(); cam && frame > 0) {
+          const eng::Vec3 at = cam->Position();
+          const eng::Vec2 half = eng::CameraMath::HalfExtentsAtDepth(cam->FieldOfView, screen.x / screen.y, -at.z);
+          const float bottom = at.y - half.y;
+          if (bottom < lowest) {
+            lowest = bottom;
+            lowestAt = pm->PlayTime;
+          }
+          const char* fault = at.x - half.x < -0.01f             ? "past the map's left end"
+                              : at.x + half.x > mapWidth + 0.01f ? "past the map's right end"
+                              : focus->GroundY() < bottom - 0.3f ? "without the ground she stood on"
+                              : focus->GroundY() > at.y + half.y ? "without the ground she stood on"
+                                                                 : nullptr;
+          auto inView = [&](const eng::GameObject& o, float x) {
+            const eng::SpriteRenderer* r = o.GetComponent<eng::SpriteRenderer>();
+            const float w = r ? r->GetBounds().extents.x : 0.0f;
+            const float hx = eng::CameraMath::HalfExtentsAtDepth(cam->FieldOfView, screen.x / screen.y,
+                                                                 o.transform().Position().z - at.z).x;
+            return x + w > at.x - hx && x - w < at.x + hx;
+          };
+          for (size_t i = 0; i < clouds.size() && !fault; ++i) {
+            const float x = clouds[i]->transform().Position().x;
+            if (std::fabs(x - cloudX[i]) > 2 && (inView(*clouds[i], x) || inView(*clouds[i], cloudX[i])))
+              fault = "with a cloud moved inside it";
+            cloudX[i] = x;
+          }
+          if (rain && !fault) {
+            float lo = 1e9f, hi = -1e9f;
+            for (eng::Transform* sheet : rain->transform().Children())
+              if (const auto* r = sheet->gameObject().GetComponent<eng::SpriteRenderer>()) {
+                lo = std::min(lo, r->GetBounds().Min().x);
+                hi = std::max(hi, r->GetBounds().Max().x);
+              }
+            const float hx = eng::CameraMath::HalfExtentsAtDepth(cam->FieldOfView, screen.x / screen.y,
+                                                                 rain->transform().Position().z - at.z).x;
+            if (lo > at.x - hx || hi < at.x + hx) fault = "with a gap in the rain";
+          }
+          if (fault && viewFault.empty())
+            viewFault = std::string(fault) + " at " + std::to_string(pm->PlayTime) + " s, screen " +
+                        std::to_string(static_cast<int>(screen.x)) + " x " + std::to_string(static_cast<int>(screen.y));
+        }
+        screen = shapes[(frame++ / 60) % 3];
+        return pm->STATE == "Clear" || pm->STATE == "End";
+      },
+      120);
+  EXPECT_GE(lowest, -0.01f) << c.level << ": the view reached y " << lowest << " at " << lowestAt << " s";
+  EXPECT_TRUE(viewFault.empty()) << c.level << ": the view went " << viewFault;
+  screen = screenBefore;
+  EXPECT_GT(alongside, played * 9 / 10) << "the companion runs alongside her: " << alongside << " of " << played
+                                        << " frames of play";
   ASSERT_TRUE(cleared) << c.level << " still " << pm->STATE << " after 120 s";
   ASSERT_EQ(pm->STATE, "Clear") << c.level << ": knocked down after " << pm->PlayTime << " s of play"
                                  << (player.Done() ? "" : ", with jumps left in the input");
@@ -123,9 +242,58 @@ TEST_P(LevelClear, RecordedInputClearsForGoldAndIsSaved) {
   ASSERT_NE(coin, nullptr);
   EXPECT_EQ(coin->front(), "Gold");
 
+  // Through the clear window's button back to the menu, as a player leaves.
+  eng::GameObject* hud = eng::FindObject("HUD");
+  ASSERT_NE(hud, nullptr);
+  eng::Transform* btn = hud->transform().Find("ClearWindow/Clear_Btn");
+  ASSERT_NE(btn, nullptr);
+  eng::GameObject* clearBtn = &btn->gameObject();
+  ASSERT_TRUE(h.StepUntil([&] { return clearBtn->ActiveInHierarchy(); }, 10)) << "the clear window's button shows";
+  ASSERT_EQ(eng::ui::Click(*clearBtn), eng::ui::ClickResult::Clicked);
+  EXPECT_TRUE(h.StepUntil([&] { return h.engine().Scenes().ActiveName() == "Main"; }, 10));
+
   for (const auto& line : eng::Log::Captured()) {
     if (line.level == eng::LogLevel::Error) {
       EXPECT_EQ(line.text.find("error in"), std::string::npos) << line.text;
+    }
+  }
+}
+
+// A retry from each checkpoint: she stands on the ground at it, in view, with that ground in
+// view, from the first frame the player sees.
+TEST_P(LevelClear, ARestartFromEachCheckpointShowsHerStandingOnItsGround) {
+  const LevelCase& c = GetParam();
+  for (const char* check : {"CheckPoint_A", "CheckPoint_B"}) {
+    SCOPED_TRACE(check);
+    eng::Harness h;
+    Remember& mem = *Remember::In();
+    mem.Set("Now_Stage", std::string(c.key).substr(0, 1));
+    mem.Set("Now_Level", std::string(c.key).substr(2));
+    mem.Set("CheckPoint", check);
+    mem.Set("CheckPoint_Direction", "1");
+    ASSERT_TRUE(h.LoadScene(c.level));
+    Play_Manager* pm = Play_Manager::In();
+    ASSERT_NE(pm, nullptr);
+    eng::GameObject* girl = eng::FindObject("Girl");
+    eng::GameObject* at = eng::FindObject(check);
+    ASSERT_NE(at, nullptr);
+    eng::FollowCamera* follow = pm->_VirtualCamera.Get();
+    ASSERT_NE(follow, nullptr);
+    for (int frame = 1; frame <= 90; ++frame) {
+      h.StepFrames(1);
+      eng::Camera* cam = follow->Driven();
+      ASSERT_NE(cam, nullptr);
+      const eng::Vec3 view = cam->Position();
+      const eng::Vec2 half = eng::CameraMath::HalfExtentsAtDepth(cam->FieldOfView, 16.0f / 9.0f, -view.z);
+      const eng::Vec3 her = girl->transform().Position();
+      const float ground = at->transform().Position().y - 1.08f;
+      if (frame == 50) EXPECT_NEAR(her.y, at->transform().Position().y, 0.1f) << "standing at the checkpoint";
+      if (frame <= 50)  // she stands for a second before she runs on
+        ASSERT_LT(std::fabs(her.x - at->transform().Position().x), 0.5f)
+            << "frame " << frame << ": at " << her.x << ", " << her.y << ", the checkpoint at "
+            << at->transform().Position().x << ", " << at->transform().Position().y;
+      ASSERT_TRUE(her.y > view.y - half.y && her.y < view.y + half.y) << "she is in view, frame " << frame;
+      ASSERT_TRUE(ground > view.y - half.y && ground < view.y + half.y) << "her ground is in view, frame " << frame;
     }
   }
 }

@@ -7,6 +7,7 @@
 #include "engine/reflect/Reflect.h"
 #include "game/play/PlayUI_Manager.h"
 #include "game/play/Play_Manager.h"
+#include "game/player/Player_Shout.h"
 #include "tests/player/GirlScene.h"
 
 // Stands in for an enemy: counts the "Hit_Damage" messages it answers.
@@ -110,9 +111,11 @@ TEST_F(Contacts, AnItemColliderWithoutAParentIsIgnored) {
 
 // ---- the shout ----
 
-json ShoutArea() {
+json ShoutArea(float activeTime = 0.4f) {
   return {{"name", "Shout"},
-          {"components", {{{"type", "CircleCollider2D"}, {"Radius", 2}, {"IsTrigger", true}}, {{"type", "Player_Shout"}}}}};
+          {"components",
+           {{{"type", "CircleCollider2D"}, {"Radius", 2}, {"IsTrigger", true}},
+            {{"type", "Player_Shout"}, {"Active_Time", activeTime}, {"Cool_Time", 0.3}}}}};
 }
 
 // A small solid box over her head at x, reached only by the shout.
@@ -125,19 +128,23 @@ json Target(const std::string& name, float x, const std::string& tag) {
 
 class Shout : public Contacts {
  protected:
-  void LoadWithShout(const json& extra) {
+  // With `outFor` seconds given, the shout is let out once after settling and stays out
+  // that long, so a test can look at what it reaches apart from when she jumps.
+  void LoadWithShout(const json& extra, float outFor = 0) {
     json girl = GirlObject();
-    girl["children"].push_back(ShoutArea());
+    girl["children"].push_back(ShoutArea(outFor > 0 ? outFor : 0.4f));
     json objects = json::array({GroundObject("Ground", -50, 500, 0), girl, Director()});
     for (const auto& o : extra) objects.push_back(o);
     Load(objects);
     Settle();
+    if (outFor > 0) shout().Shout();
   }
+  Player_Shout& shout() const { return *eng::FindObject("Girl/Shout")->GetComponent<Player_Shout>(); }
   int Hits(const std::string& name) const { return eng::FindObject(name)->GetComponent<ShoutTarget>()->hits; }
 };
 
 TEST_F(Shout, OnlyObjectsTaggedEnemyHearTheShout) {
-  LoadWithShout({Target("Enemy", 4, "Enemy"), Target("Crate", 8, "Untagged"), Target("Stone", 12, "Ground")});
+  LoadWithShout({Target("Enemy", 4, "Enemy"), Target("Crate", 8, "Untagged"), Target("Stone", 12, "Ground")}, 60);
   Run(3);
   ASSERT_GT(eng::FindObject("Girl")->transform().Position().x, 14);
   EXPECT_EQ(Hits("Enemy"), 1);
@@ -154,10 +161,41 @@ TEST_F(Shout, AnEnemysSensingChildPassesTheShoutToItsReceiver) {
                  {{{"type", "BoxCollider2D"}, {"Size", {0.4, 0.4}}, {"IsTrigger", true}},
                   {{"type", "SendOnTrigger"}, {"_Receiver", "Walker"}},
                   {{"type", "ShoutTarget"}}}}};
-  LoadWithShout({enemy, sense});
+  LoadWithShout({enemy, sense}, 60);
   Run(2);
   EXPECT_EQ(Hits("Walker"), 1);
   EXPECT_EQ(Hits("Sense"), 0);
+}
+
+TEST_F(Shout, IsOutOnlyForAMomentAfterEachJumpThenRests) {
+  LoadWithShout({Target("Near", 2.5, "Enemy"), Target("Later", 12, "Enemy")});
+  eng::Collider2D* area = eng::FindObject("Girl/Shout")->GetComponent<eng::Collider2D>();
+  EXPECT_FALSE(area->Enabled());
+  Run(1.2f);  // she runs under "Near" without a sound
+  EXPECT_EQ(Hits("Near"), 0);
+  // A jump lets it out: 0.4 s out, then 0.3 s of rest in which a second jump stays silent.
+  ctrl().Jump();
+  Steps(1);
+  EXPECT_TRUE(area->Enabled());
+  EXPECT_TRUE(shout().IsOut());
+  Steps(21);
+  EXPECT_FALSE(area->Enabled());
+  EXPECT_FALSE(shout().Shout());
+  Steps(16);
+  EXPECT_TRUE(shout().Shout());
+  // Far from both, it reached neither; "Near" is behind her, never touched while out.
+  EXPECT_EQ(Hits("Near"), 0);
+  EXPECT_EQ(Hits("Later"), 0);
+}
+
+TEST_F(Shout, ACoinInsideTheShoutButClearOfHerBodyStays) {
+  // Coin 1.6 above her head line: inside the shout's reach of 2, outside her 0.8 x 1.6 body.
+  json high = CoinObject("High", 3, "Item");
+  high["position"] = {3, 2.9, 0};
+  LoadWithShout({high, CoinObject("Low", 6, "Item")}, 60);
+  Run(1.5f);
+  EXPECT_TRUE(eng::FindObject("High/Pickup")->GetComponent<eng::Collider2D>()->Enabled());
+  EXPECT_FALSE(eng::FindObject("Low/Pickup")->GetComponent<eng::Collider2D>()->Enabled());
 }
 
 // ---- messages ----

@@ -7,7 +7,8 @@ import json, os, random
 TILE = 100          # px per tile: one world unit, as the art is drawn (100 art px = 1 unit)
 H = 16              # rows; the ground's top sits on row 12 (world y 4)
 BASE = 12
-TILES = ["ground_top", "ground_top_left", "ground_top_right", "ground_mid", "ground_mid_left", "ground_mid_right"]
+TILES = ["ground_top", "ground_top_left", "ground_top_right", "ground_mid", "ground_mid_left", "ground_mid_right",
+         "pit_wall"]
 
 
 class Map:
@@ -34,6 +35,12 @@ class Map:
         self.objects.append(o)
         return o
 
+    def dig(self, x0, x1, top):
+        """Lowers the ground of columns x0..x1-1 to `top` (a trench with a floor)."""
+        for x in range(x0, x1):
+            for r in range(H):
+                self.cells[r][x] = 1 if r >= top else 0
+
     def top(self, x):
         """World y of the ground's top at column x (None over a gap)."""
         for r in range(H):
@@ -52,15 +59,35 @@ class Map:
                 left = x > 0 and self.cells[r][x - 1]
                 right = x + 1 < self.w and self.cells[r][x + 1]
                 row = "ground_mid" if above else "ground_top"
+                if self.cells[r][x] == 2:
+                    data.append(0)
+                    continue
                 name = row + ("_left" if not left else "_right" if not right else "")
                 data.append(TILES.index(name) + 1)
+        return data
+
+    def pit_data(self):
+        """The back wall of every pit: dark soil from the lower neighbour's top down to
+        the view's bottom, so a gap reads as a hole in the ground, not a hole in the world."""
+        data = [0] * (H * self.w)
+        pit = TILES.index("pit_wall") + 1
+        for x in range(self.w):
+            if self.top(x) is not None:
+                continue
+            tops = [self.top(n) for n in (x - 1, x + 1, x - 2, x + 2, x - 3, x + 3, x - 4, x + 4, x - 5, x + 5, x - 6, x + 6, x - 7, x + 7)
+                    if 0 <= n < self.w and self.top(n) is not None]
+            if not tops:
+                continue
+            row0 = H - min(tops)
+            for r in range(row0, H):
+                data[r * self.w + x] = pit
         return data
 
     def write(self, path, props):
         doc = {
             "type": "map", "version": "1.8", "tiledversion": "1.8.2", "orientation": "orthogonal",
             "renderorder": "right-down", "infinite": False, "width": self.w, "height": H,
-            "tilewidth": TILE, "tileheight": TILE, "nextlayerid": 3, "nextobjectid": self.next_id,
+            "tilewidth": TILE, "tileheight": TILE, "nextlayerid": 4, "nextobjectid": self.next_id,
             "properties": [prop(k, v) for k, v in props.items()],
             "tilesets": [{
                 "firstgid": 1, "name": "stage1_ground", "tilewidth": TILE, "tileheight": TILE,
@@ -69,6 +96,9 @@ class Map:
                 "tiles": [{"id": i, "image": "../art/tiles/stage1/%s.svg" % t, "imagewidth": TILE, "imageheight": TILE}
                           for i, t in enumerate(TILES)]}],
             "layers": [
+                {"id": 3, "name": "Pits", "type": "tilelayer", "x": 0, "y": 0, "width": self.w, "height": H,
+                 "opacity": 1, "visible": True, "data": self.pit_data(),
+                 "properties": [prop("collide", False), prop("SortingOrder", -2)]},
                 {"id": 1, "name": "Ground", "type": "tilelayer", "x": 0, "y": 0, "width": self.w, "height": H,
                  "opacity": 1, "visible": True, "data": self.tile_data()},
                 {"id": 2, "name": "Objects", "type": "objectgroup", "draworder": "topdown", "x": 0, "y": 0,
@@ -103,14 +133,55 @@ def coin_arc(m, x0, x1, y0, rise):
         m.obj("Level/Coin", x0 + (x1 - x0) * t, y0 + 4 * rise * t * (1 - t))
 
 
+FIRST_GAP = {1: 2, 2: 5, 3: 3, 4: 3}
+# What each level brings of its own, and where (a fraction of its length): 1_2 coins that
+# show as she comes, 1_3 a bridge that appears over a wide gap and a lift, 1_4 a plank that
+# gives way, bats that come out and a stretch seen as an old arcade screen.
+FEATURES = {
+    2: {"coin_reveal": 0.4},
+    3: {"bridge_appear": 0.45, "lift": 0.6, "coin_reveal": 0.75},
+    4: {"bridge_vanish": 0.3, "ambush_bats": 0.55, "arcade": 0.68, "bridge_appear": 0.8},
+}
+
+
+def opening(m, level):
+    """Each level's first stretch, where a new player learns what it asks. Returns where the
+    run goes on."""
+    if level == 1:
+        # A low block: a missed jump only stops her against it, and any tap gets her over.
+        m.ground(0, 40)
+        m.ground(14, 16, BASE - 1)
+        coin_arc(m, 12, 18, H - BASE + 2, 2)
+        # A trench: a miss drops her in, and she jumps out at its far wall.
+        m.dig(24, 27, BASE + 2)
+        coin_arc(m, 22, 29, H - BASE + 1, 2.5)
+        # A lone walker on the flat: it looks up as she comes near, a jump beside it defeats it.
+        m.obj("Level/Enemy_Walker", 36, H - BASE + 0.7, name="First_Walker")
+        m.ground(40, 50)
+        return 50
+    if level == 2:
+        # The second jump: a step up, then a gap that only a second jump clears.
+        m.ground(0, 20)
+        m.ground(20, 30, BASE - 1)
+        return 30
+    if level == 3:
+        # Wet ground runs longer before the first gap: the rain is the news here.
+        m.ground(0, 26)
+        return 26
+    # Level 4: straight into a row of short gaps.
+    m.ground(0, 16)
+    m.ground(19, 25)
+    m.ground(28, 34)
+    return 34
+
+
 def build(level, seed):
     """Level 1..4: longer, wider gaps, more enemies and props, each harder than the last."""
     rnd = random.Random(seed)
-    length = 200 + 50 * level
+    # Level 1_3 is a little shorter than the rule: its gold time is the tightest of the four.
+    length = {1: 250, 2: 300, 3: 335, 4: 400}[level]
     m = Map(length + 110)
-    x = 0
-    m.ground(0, 22)
-    x = 22
+    x = opening(m, level)
     checkpoints = [int(length * 0.35), int(length * 0.7)]
     cp_names = iter(["CheckPoint_A", "CheckPoint_B"])
     leaf_at = int(length * (0.5 + 0.05 * level))
@@ -121,14 +192,61 @@ def build(level, seed):
     must = ["walker", "mover", "jumper", "flyer", "banana", "bounce", "trash"]
     rnd.shuffle(must)
     placed_cp = set()
+    first = True
+    done_features = set()
+    after_enemy = False
+    after_launch = False
+    divers = 0
+    top = BASE - 1 if level == 2 else BASE
     while x < length:
         # A gap: up to 3 for a first jump early on, wider ones ask for the second jump.
         widest = 3 + min(level, 3)  # 6 tiles is the most a second jump clears with room to spare
         gap = rnd.randint(2, min(widest, 3 if x < 60 else widest))
+        if first:
+            # The first gap of each level: narrow in 1_1 (it shows the jump), a second-jump
+            # gap in 1_2 (its new idea).
+            gap = FIRST_GAP[level]
+            first = False
         if any(abs(x - c) < 14 for c in checkpoints):
             gap = 2
+        if after_enemy:
+            # Right after an enemy's stretch the gap is a single jump: one idea at a time.
+            gap = min(gap, 3)
         gy = H - top
-        coin_arc(m, x - 1, x + gap + 1, gy + 1, 2.5 if gap < 5 else 4)
+        # The level's own idea, once, where the run reaches its place (FEATURES).
+        feature = None
+        for name, at in FEATURES.get(level, {}).items():
+            if name not in done_features and x >= length * at and not after_enemy:
+                feature = name
+                done_features.add(name)
+                break
+        if feature == "bridge_appear":
+            gap = 6
+            m.obj("Level/Bridge_Appear", x - 3, gy, name="Bridge_Appear")
+        elif feature == "bridge_vanish":
+            gap = 6
+            m.obj("Level/Bridge_Vanish", x + 3, gy - 0.3, name="Bridge_Vanish")
+        elif feature == "lift":
+            # A lift on the run after this gap, flush with the ground at its lowest and 3 up at
+            # its highest, with coins over its top: ride it up, or run under it.
+            m.obj("Level/Lift", x + gap + 5, gy - 0.3, name="Lift")
+            for i in range(3):
+                m.obj("Level/Coin", x + gap + 4 + i, gy + 4.6)
+        elif feature == "arcade":
+            # A short stretch seen as an old arcade screen: pixelated from here to 24 on.
+            m.obj("Trigger", x + gap + 2, gy + 4, w=1, h=16, name="Arcade_On",
+                  props={"message": "Active_Effect", "receiver": "Camera", "arg": True})
+            m.obj("Trigger", x + gap + 26, gy + 4, w=1, h=16, name="Arcade_Off",
+                  props={"message": "Active_Effect", "receiver": "Camera", "arg": False})
+        elif feature == "ambush_bats":
+            m.obj("Level/Ambush_Bats", x - 4, gy, name="Ambush_Bats")
+        elif feature == "coin_reveal":
+            reveal = m.obj("Level/Coin_Reveal", x + gap + 1, gy, name="Coin_Reveal")
+            # Well past them: the coins she left go, so the way back (a fall) is tidy.
+            m.obj("Level/Trigger_HideTarget", x + gap + 30, gy, name="Coin_Tidy",
+                  props={"Trigger_HideTargetChildren._Target": {"object": reveal["id"]}})
+        if feature not in ("bridge_appear", "bridge_vanish"):
+            coin_arc(m, x - 1, x + gap + 1, gy + 1, 2.5 if gap < 5 else 4)
         if not leaf_done and x >= leaf_at:
             # High over the gap: only the top of a second jump reaches it.
             m.obj("Level/GoldLeaf", x + gap / 2, gy + 7.2, name="GoldLeaf")
@@ -141,24 +259,40 @@ def build(level, seed):
         m.ground(x, x + run, top)
         gy = H - top
         mid = x + run // 2
+        cp_here = False
         for c in checkpoints:
             # On the first run that reaches it, never over a gap.
             if c not in placed_cp and c < x + run - 2:
                 placed_cp.add(c)
+                cp_here = True
                 m.obj("Level/CheckPoint", max(c, x + 2), gy + 1.08, name=next(cp_names))
         r = rnd.random()
         thing = None
-        fits = [k for k in must if run >= (14 if k == "bounce" else 10)]
+        # No enemy where she lands from a second jump or a launch (she could not shout it away),
+        # nor on a checkpoint's run (a restart there would put her beside it).
+        landing = gap >= 4 or after_launch or cp_here
+        ground_enemies = ("walker", "jumper", "mover")
+        fits = [k for k in must if run >= (14 if k == "bounce" else 10) and not (landing and k in ground_enemies)]
         if x > 30 and fits:
             thing = fits[-1]
             must.remove(thing)
         elif x > 30 and run >= 12:
             kinds = ["walker", "mover", "banana", "bounce", "trash", "jumper", "flyer", "coins"]
             thing = kinds[rnd.randrange(min(len(kinds), 4 + level))] if r < 0.4 + 0.12 * level else None
+            if landing and thing in ground_enemies:
+                thing = None
+        after_enemy = thing in ground_enemies
+        after_launch = thing in ("bounce", "trash", "banana")
         if thing == "walker":
             m.obj("Level/Enemy_Walker", mid + 2, gy + 0.7)
         elif thing == "mover":
-            m.obj("Level/Enemy_Mover", x + run - 2, gy + 0.9)
+            # A diving bat comes out as she nears (14 units off) and flies at her over this run,
+            # so it never crosses other ground on its way; it is gone 6 s after.
+            divers += 1
+            diver = "Diver_%d" % divers
+            m.obj("Level/Enemy_Mover", x + run - 2, gy + 0.9, name=diver, visible=False)
+            m.obj("Level/Trigger_Show", x + run - 16, gy + 3, w=1, h=10,
+                  props={"Send_ActiveObject._ObjectList": [diver]})
         elif thing == "jumper":
             m.obj("Level/Enemy_Jumper", mid + 2, gy + 0.7)
         elif thing == "flyer":
@@ -175,7 +309,7 @@ def build(level, seed):
             for i in range(5):
                 m.obj("Level/Coin", mid - 2 + i, gy + 1)
         # Hidden walkers that a trigger shows as she comes near.
-        if shown < level and run >= 12 and thing in (None, "walker", "jumper", "coins", "trash") and x > 40:
+        if shown < level and run >= 12 and thing in (None, "coins") and x > 40 and not landing:
             shown += 1
             name = "Ambush_%d" % shown
             lift = "Lift_%d" % shown
@@ -194,41 +328,66 @@ def build(level, seed):
     m.ground(x, x + 70, top)
     gy = H - top
     m.obj("Level/GoalTree", x + 10, gy + 2.4, name="GoalTree")
-    m.obj("Level/Companion", x + 14, gy + 0.6, name="Companion")
+    # The companion runs with her from the start (it is in the scene); at the goal it cheers.
     m.obj("Trigger", x + 6, gy + 3, w=1, h=6, name="Companion_Cheer",
-          props={"message": "Jump", "receiver": {"object": m.objects[-1]["id"]}, "arg": 1.0})
+          props={"message": "Jump", "receiver": "Companion", "arg": 1.0})
     # Camera: the view widens for the middle of the run and settles back near the goal.
     m.obj("Level/Trigger_Camera", length * 0.3, 8, w=1, h=16, name="Camera_Wide",
-          props={"Trigger_Camera.Camera_FoV": 66.0, "Trigger_Camera.Screen_X": 0.28})
+          props={"Trigger_Camera.Camera_FoV": 50.0, "Trigger_Camera.Screen_X": 0.28})
     m.obj("Level/Trigger_Camera", x, 8, w=1, h=16, name="Camera_Goal",
-          props={"Trigger_Camera.Camera_FoV": 60.0, "Trigger_Camera.Screen_X": 0.4})
+          props={"Trigger_Camera.Camera_FoV": 45.6, "Trigger_Camera.Screen_X": 0.4})
     # A warning shake before the widest stretch.
     m.obj("Trigger", length * 0.6, 8, w=1, h=16, name="Shake", props={"message": "Shake_Camera", "receiver": "Director", "arg": 0.5})
-    # Below the whole map: a fall ends the run as three hits would.
-    m.obj("Trigger", m.w / 2, -4, w=m.w, h=2, name="Fall_Zone",
-          props={"message": "Hit_Damage", "receiver": "Director", "arg": 3})
+    # Below the whole map: a fall costs one heart and puts her back at the last checkpoint.
+    m.obj("Trigger", m.w / 2, -4, w=m.w, h=2, name="Fall_Zone", props={"message": "Trigger_Fall", "receiver": "Girl"})
     if not leaf_done:
         m.obj("Level/GoldLeaf", x + 4, gy + 5, name="GoldLeaf")
     return m, x + 10
 
 
-def scene(level):
+# Each level's light: sky colour behind everything, the sky picture's tint, and the tint of
+# the far and near backdrops (morning, afternoon, rain under grey cloud, dusk).
+LOOKS = {
+    1: {"bg": "#A8DCF7", "sky": [1, 1, 1, 1], "far": [1, 1, 1, 1], "near": [1, 1, 1, 1]},
+    2: {"bg": "#8CCBF0", "sky": [1, 0.96, 0.86, 1], "far": [1, 0.95, 0.85, 1], "near": [1, 0.97, 0.9, 1]},
+    3: {"bg": "#8E9AA8", "sky": [0.5, 0.54, 0.62, 1], "far": [0.66, 0.7, 0.78, 1], "near": [0.74, 0.78, 0.84, 1]},
+    4: {"bg": "#F0A878", "sky": [1, 0.7, 0.6, 1], "far": [0.86, 0.66, 0.7, 1], "near": [0.9, 0.74, 0.72, 1]},
+}
+
+
+def scene(level, width):
     """The level's scene: the director, the camera, the HUD, the girl and the scenery; the
     layout comes from its map."""
+    look = LOOKS[level]
     objects = [
         {"template": "Level/Director", "name": "Director",
          "override": {"Play_Manager": {"_Player": "Girl", "_UI": "HUD", "_VirtualCamera": "Camera"}}},
+        # The camera looks at Camera_Focus: her x, the height of the ground she last stood on.
+        {"name": "Camera_Focus", "position": [4, 5.08, 0],
+         "components": [{"type": "CameraFocus", "_Target": "Girl", "Rise": 6.3}]},
         {"template": "Level/Camera", "name": "Camera", "position": [8, 7, -15],
-         "override": {"FollowCamera": {"Follow": "Girl"}}},
-        {"template": "Level/Backdrop_Stage1", "name": "Backdrop"},
+         "override": {"FollowCamera": {"Follow": "Camera_Focus"}, "Camera": {"Background": look["bg"]},
+                      "Sky:SpriteRenderer": {"Color": look["sky"]}}},
+        # What the camera may show: from the ground's bottom (y 0) up, from the map's left edge
+        # to its right. The outline's collider takes no part in play.
+        {"name": "Camera_Bounds", "components": [
+            {"type": "PolygonCollider2D", "enabled": False, "IsTrigger": True,
+             "Points": [[0, 0], [width, 0], [width, 40], [0, 40]]},
+            {"type": "CameraConfinerBG"}]},
+        {"template": "Level/Backdrop_Stage1", "name": "Backdrop",
+         "override": {"Far:BG_Creator": {"BG_Length": 3 + width // 30}, "Near:BG_Creator": {"BG_Length": 4 + width // 11}}},
         {"template": "Level/Clouds", "name": "Clouds", "override": {"CloudSystem": {"_Player": "Girl"}}},
+        # The companion runs alongside her: CompanionTrail sets its pace and its jumps.
+        {"template": "Level/Companion", "name": "Companion", "position": [1.5, 4.6, 0],
+         "override": {"CompanionTrail": {"_Target": "Girl"}}},
         # Her feel on this level: a second jump that clearly takes her higher (docs/levels.md).
         {"template": "Level/Girl", "name": "Girl", "position": [4, 5.1, 0],
          "override": {"PlayerControl": {"jump2nd_Force": 600}}},
         {"template": "Level/HUD", "name": "HUD"},
     ]
     if level == 3:
-        objects[1]["children"] = [{"template": "Level/Rain", "name": "Rain", "comment": "rain over the whole run"}]
+        camera = next(o for o in objects if o.get("name") == "Camera")
+        camera["children"] = [{"template": "Level/Rain", "name": "Rain", "comment": "rain over the whole run"}]
     doc = {"comment": "Stage 1, level %d: its layout is assets/maps/Level_1_%d.json (Tiled)" % (level, level),
            "settings": {"map": "maps/Level_1_%d" % level, "gravity": [0, -9.81]},
            "objects": objects}
@@ -239,12 +398,14 @@ def scene(level):
 
 os.makedirs("assets/maps", exist_ok=True)
 seeds = {1: 11, 2: 23, 3: 37, 4: 41}
-# Medal thresholds in seconds of play (gold, silver, bronze): the level button's values.
-medals = {1: (38, 46, 60), 2: (52, 62, 78), 3: (51, 61, 80), 4: (64, 75, 95)}
+# Medal times in seconds of play (gold, silver, bronze). They live here, in the maps; the menu's
+# generator (tools/frontend/make_menu_scenes.py) copies them onto the level buttons. Level_1_1
+# gives its teaching stretch (the block, the trench, the first walker) a few seconds more.
+MEDALS = {1: (42, 50, 65), 2: (52, 62, 78), 3: (51, 61, 80), 4: (64, 75, 95)}
 for level, seed in seeds.items():
     m, goal = build(level, seed)
-    gold, silver, bronze = medals[level]
+    gold, silver, bronze = MEDALS[level]
     m.write("assets/maps/Level_1_%d.json" % level,
             {"goal_x": float(goal), "ClearTime_Gold": gold, "ClearTime_Silver": silver, "ClearTime_Bronze": bronze})
-    scene(level)
+    scene(level, m.w)
     print("Level_1_%d: %d columns, %d objects, goal at x %d" % (level, m.w, len(m.objects), goal))

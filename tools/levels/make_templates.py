@@ -71,7 +71,9 @@ T["Girl"] = obj(
     ],
     children=[
         obj("JumpDust", position=[0, -1.08, 0]),
-        obj("Shout", comps=[circle(2, True), {"type": "Player_Shout"}]),
+        # Out for 0.4 s after each jump (docs/player.md); the ring shows its reach.
+        obj("Shout", comps=[circle(2, True), {"type": "Player_Shout", "Active_Time": 0.4, "Cool_Time": 0.3}],
+            children=[obj("Ring", comps=[sprite("art/fx/shout", 6, Size=[4, 4], Color=[1, 0.95, 0.7, 0.9])])]),
         obj("Hit_Effect", comps=[{"type": "ParticleBurst"}]),
     ])
 T["FX_JumpDust"] = obj("FX_JumpDust", comps=[sprite("art/fx/jump_dust", 4), anim("anim/fx/jump_dust")])
@@ -85,6 +87,8 @@ T["Companion"] = obj(
         sprite("art/companion/walk_0", 4),
         anim("anim/companion"),
         {"type": "Follower", "Jumpbush_Pos": "Companion/Feet", "Jumpash_Prefab": "Level/FX_JumpDust"},
+        # A level sets `_Target` (the girl) to have it run alongside her.
+        {"type": "CompanionTrail", "Behind": 2.5, "Far": 10},
     ],
     children=[obj("Feet", position=[0, -0.57, 0])])
 
@@ -94,15 +98,21 @@ T["Coin"] = obj("Coin", comps=[sprite("art/items/coin_0", 3), anim("anim/coin"),
 T["GoldLeaf"] = obj("GoldLeaf",
                     comps=[anim("anim/goldleaf"), {"type": "GoldLeaf"}, circle(0.5, True),
                            {"type": "Send2Function", "_Event": [{"target": "GoldLeaf", "op": "Get"}]}],
-                    children=[obj("Sprite", comps=[sprite("art/items/goldleaf_idle", 3)])])
+                    # The director's shine sweeps over it (SpriteGlow_CRT).
+                    children=[obj("Sprite", comps=[sprite("art/items/goldleaf_idle", 3, Material="materials/SpriteGlow")])])
+# The area spans from the ground to far above any jump: she cannot pass over it.
 T["CheckPoint"] = obj("CheckPoint",
-                      comps=[anim("anim/checkpoint"), {"type": "CheckPoint"}, box(1, 3, True, [0, 0.4]),
+                      comps=[anim("anim/checkpoint"), {"type": "CheckPoint"}, box(1.5, 16, True, [0, 5.9]),
                              send("CheckPoint", "Check_Point")],
-                      children=[obj("Sprite", comps=[sprite("art/items/checkpoint", 2)])])
+                      # Its own shine loops over the flag (SpriteShine, a material of its own).
+                      children=[obj("Sprite", comps=[sprite("art/items/checkpoint", 2, Material={
+                          "shader": "Shine", "floats": {"_ShineLocation": 0, "_ShineWidth": 0.3, "_ShineIntensity": 0.6}}),
+                          {"type": "SpriteShine"}])])
 T["GoalTree"] = obj("GoalTree",
                     comps=[anim("anim/goaltree"), {"type": "ClearTree"}, box(1.2, 4, True, [0, -0.4]),
                            {"type": "Send2PlayManager", "_Message": "Clear"}],
-                    children=[obj("Sprite", comps=[sprite("art/items/goaltree", 1)])])
+                    # A rim of light turns around it (SpriteOutline_CRT): the goal reads from afar.
+                    children=[obj("Sprite", comps=[sprite("art/items/goaltree", 1, Material="materials/SpriteOutline")])])
 
 # ---- props: the picture on Sprite, the colliders on the prop ----
 T["Banana"] = obj("Banana", comps=[anim("anim/banana"), {"type": "Banana"}, box(1, 1, True), send("Banana", "Active")],
@@ -114,15 +124,16 @@ T["BounceBlock"] = obj("BounceBlock",
 T["TrashCan"] = obj("TrashCan", comps=[anim("anim/trashcan"), {"type": "TrashCan"}, box(1.2, 1.6, True),
                                        send("TrashCan", "Active")],
                     children=[obj("Sprite", comps=[sprite("art/items/trashcan", 2)])])
-# A floating platform (thin: she lands on it from above). The moving one slides sideways:
-# an up-and-down platform never stands still under her, and landing needs a still floor.
+# A floating platform (thin: she lands on it from above). The moving ones are kinematic
+# bodies that their TweenAnimation moves by velocity, so they carry her, and her landing is
+# measured against the floor's own speed: the lift goes up and down with her on it.
 T["Platform"] = obj("Platform", tag="Ground",
                     comps=[box(3, 0.5, offset=[0, 0.05])],
                     children=[obj("L", position=[-1, 0, 0], comps=[sprite("art/tiles/stage1/platform_left", 1)]),
                               obj("M", position=[0, 0, 0], comps=[sprite("art/tiles/stage1/platform_mid", 1)]),
                               obj("R", position=[1, 0, 0], comps=[sprite("art/tiles/stage1/platform_right", 1)])])
 T["MovingPlatform"] = obj("MovingPlatform", tag="Ground",
-                          comps=[box(3, 0.5, offset=[0, 0.05]),
+                          comps=[{"type": "Rigidbody2D", "BodyType": "Kinematic"}, box(3, 0.5, offset=[0, 0.05]),
                                  {"type": "TweenAnimation", "Kind": "LocalMove", "EndValue": [3, 0, 0], "Duration": 1.5,
                                   "Loops": -1, "LoopType": "Yoyo", "IsRelative": True, "AutoPlay": True}],
                           children=[obj("L", position=[-1, 0, 0], comps=[sprite("art/tiles/stage1/platform_left", 1)]),
@@ -130,8 +141,18 @@ T["MovingPlatform"] = obj("MovingPlatform", tag="Ground",
                                     obj("R", position=[1, 0, 0], comps=[sprite("art/tiles/stage1/platform_right", 1)])])
 
 
+T["Lift"] = obj("Lift", tag="Ground",
+                comps=[{"type": "Rigidbody2D", "BodyType": "Kinematic"}, box(3, 0.5, offset=[0, 0.05]),
+                       {"type": "TweenAnimation", "Kind": "LocalMove", "EndValue": [0, 3, 0], "Duration": 1.6,
+                        "Loops": -1, "LoopType": "Yoyo", "IsRelative": True, "AutoPlay": True, "Ease": "Linear"}],
+                children=[obj("L", position=[-1, 0, 0], comps=[sprite("art/tiles/stage1/platform_left", 1)]),
+                          obj("M", position=[0, 0, 0], comps=[sprite("art/tiles/stage1/platform_mid", 1)]),
+                          obj("R", position=[1, 0, 0], comps=[sprite("art/tiles/stage1/platform_right", 1)])])
+
+
 # ---- enemies: one per motion kind ----
-def enemy(name, kind, comps, body=None):
+def enemy(name, kind, comps, body=None, extra_children=()):
+    extra_children = list(extra_children)
     c = [sprite("art/enemy/%s/idle_0" % kind, 3), anim("anim/enemy/%s" % kind),
          {"type": "Enemy", "Attck_Effect": name + "/Attck_Effect"}]
     if body:
@@ -140,26 +161,84 @@ def enemy(name, kind, comps, body=None):
     return obj(name, tag="Enemy", comps=c, children=[
         obj("Attck_Effect", active=False, position=[-0.6, 0, 0], comps=[sprite("art/enemy/attack_effect", 4)]),
         # Touching the body hurts her; the shout reaches the enemy through the same relay.
-        obj("HitArea", tag="Enemy", comps=[circle(0.5, True, [0, -0.2]), send(name, "Attack")]),
-    ])
+        obj("HitArea", tag="Enemy", comps=[circle(0.6, True, [0, -0.2]), send(name, "Attack")]),
+        # The tell: it looks up as she comes within reach of a jump. Untagged, so the shout
+        # does not reach the enemy through it.
+        obj("Sense", comps=[circle(4.5, True), send(name, "Detect")]),
+    ] + extra_children)
 
 
 T["Enemy_Walker"] = enemy("Enemy_Walker", "mushroom", [{"type": "Move2D", "_Speed": 2, "IsCliffTurn": True}])
 T["Enemy_Jumper"] = enemy("Enemy_Jumper", "slime",
                           [{"type": "EnemyControl", "Speed": [-1, 0], "Speed_Max": [2, 0], "JumpForce": [0, 300]}],
                           body=[{"type": "Rigidbody2D", "Mass": 1, "GravityScale": 3, "FreezeRotation": True},
-                                circle(0.5, False, [0, -0.2])])
+                                circle(0.5, False, [0, -0.2])],
+                          # The slime hops at her when she is close: jump over it or shout.
+                          extra_children=[obj("JumpSense", comps=[circle(3, True), send("Enemy_Jumper", "Jump")])])
 T["Enemy_Flyer"] = enemy("Enemy_Flyer", "bat",
                          [{"type": "TweenAnimation", "Kind": "LocalMove", "EndValue": [0, 2.5, 0], "Duration": 1.2,
                            "Loops": -1, "LoopType": "Yoyo", "IsRelative": True, "AutoPlay": True}])
-T["Enemy_Mover"] = enemy("Enemy_Mover", "bat", [{"type": "Move", "X_Speed": -0.05}])
+# The ambush bats: a hovering bat that flies off (is removed) a while after it comes out.
+T["Enemy_Flyer_Brief"] = enemy("Enemy_Flyer_Brief", "bat",
+                               [{"type": "TweenAnimation", "Kind": "LocalMove", "EndValue": [0, 2.5, 0], "Duration": 1.2,
+                                 "Loops": -1, "LoopType": "Yoyo", "IsRelative": True, "AutoPlay": True},
+                                {"type": "AfterDestroy", "Delay": 15}])
+# Placed hidden and shown as she nears; gone 6 s after it came out (it has flown past her).
+T["Enemy_Mover"] = enemy("Enemy_Mover", "bat", [{"type": "Move", "X_Speed": -0.05}, {"type": "AfterDestroy", "Delay": 6}])
+
+# ---- groups a trigger opens or closes (placed from a map as one object) ----
+MARKER = "art/fx/particle_dot"  # what a designer sees of an area in the editor; off in play
+
+
+def plank(name, x, y=0):
+    """A 3-unit floating plank tagged Ground at (x, y) of its group."""
+    return obj(name, tag="Ground", position=[x, y, 0], comps=[box(3, 0.5, offset=[0, 0.05])],
+               children=[obj("L", position=[-1, 0, 0], comps=[sprite("art/tiles/stage1/platform_left", 1)]),
+                         obj("M", position=[0, 0, 0], comps=[sprite("art/tiles/stage1/platform_mid", 1)]),
+                         obj("R", position=[1, 0, 0], comps=[sprite("art/tiles/stage1/platform_right", 1)])])
+
+
+# A bridge that appears as she comes: place it 3 units before a 6-wide gap, at the ground's
+# top. Its "Switch" child (the marker) holds the area that opens the group (Trigger_v2).
+T["Bridge_Appear"] = obj("Bridge_Appear", comps=[{"type": "Trigger_v2", "_RDR": "Bridge_Appear/Switch"}], children=[
+    obj("Switch", comps=[sprite(MARKER, 0), box(1, 16, True, [0, 7]), send("Bridge_Appear", "Active_Trigger")]),
+    plank("Plank", 6, -0.3),
+])
+# A plank that gives way: 0.8 s after she steps on it, its group hides (Trigger_Off, reached
+# by a delayed message of WaitAndSend2Trigger). Place it over the middle of a 5 or 6-wide gap.
+T["Bridge_Vanish"] = obj("Bridge_Vanish", comps=[
+    {"type": "Trigger_Off", "_Target": "Bridge_Vanish/Planks", "_RDR": "Bridge_Vanish/Step"}, {"type": "WaitAnim"}],
+    children=[
+        obj("Planks", children=[plank("Plank", 0, 0)]),
+        obj("Step", comps=[sprite(MARKER, 0), box(3, 1, True, [0, 0.8]),
+                           {"type": "WaitAndSend2Trigger", "_Receiver": "Bridge_Vanish", "_Message": "Active_Trigger",
+                            "_Wait": 0.8}]),
+    ])
+# Bats that come out as she runs in (Trigger_HideAfterActiveChildren hides them at the start);
+# each flies off 15 s after it came out (AfterDestroy).
+T["Ambush_Bats"] = obj("Ambush_Bats", comps=[sprite(MARKER, 0), box(1, 16, True, [0, 7]),
+                                             {"type": "Trigger_HideAfterActiveChildren"}], children=[
+    {"template": "Level/Enemy_Flyer_Brief", "name": "Bat_A", "position": [13, 5.5, 0]},
+    {"template": "Level/Enemy_Flyer_Brief", "name": "Bat_B", "position": [17, 6.5, 0]},
+])
+# Coins that show as she reaches them (Trigger_ActiveChildren; they start hidden), and the
+# area that later clears the ones she left (Trigger_HideTargetChildren, `_Target` the group).
+T["Coin_Reveal"] = obj("Coin_Reveal", comps=[sprite(MARKER, 0), box(1, 16, True, [0, 7]), {"type": "Trigger_ActiveChildren"}],
+                       children=[{"template": "Level/Coin", "name": "Coin_%d" % i, "active": False,
+                                  "position": [3 + i, 1 + 0.8 * (i % 2), 0]} for i in range(6)])
+T["Trigger_HideTarget"] = obj("Trigger_HideTarget", comps=[sprite(MARKER, 0), box(1, 16, True, [0, 7]),
+                                                           {"type": "Trigger_HideTargetChildren"}])
 
 # ---- trigger areas ----
 T["Trigger_Camera"] = obj("Trigger_Camera", comps=[box(1, 10, True), {"type": "Trigger_Camera"}])
 T["Trigger_Show"] = obj("Trigger_Show", comps=[box(1, 10, True), {"type": "Send_ActiveObject", "_ObjectList": []}])
 
 # ---- scenery ----
-T["Clouds"] = obj("Clouds", position=[0, 0, 20],
+# Clouds stand on her plane (depth 0, drawn behind by their order): a cloud recycled 25
+# units ahead or behind her is then outside the view at every screen shape up to 19.5:9,
+# even with the wide view of 50 degrees, so none appears or vanishes in sight. (Deeper, the
+# view there is wider than 25 units ahead of her.)
+T["Clouds"] = obj("Clouds", position=[0, 0, 0],
                   comps=[{"type": "CloudSystem", "Cloud_Big": "Clouds/Big",
                           "Cloud_List": ["Clouds/C0", "Clouds/C1", "Clouds/C2"],
                           "CloudSprite_List": ["art/bg/clouds/cloud_0", "art/bg/clouds/cloud_1"],
@@ -169,30 +248,43 @@ T["Clouds"] = obj("Clouds", position=[0, 0, 20],
                             obj("C1", position=[15, 9, 0], comps=[sprite("art/bg/clouds/cloud_1", -24), {"type": "Move", "X_Speed": -0.015}]),
                             obj("C2", position=[28, 7, 0], comps=[sprite("art/bg/clouds/cloud_0", -24), {"type": "Move", "X_Speed": -0.02}])])
 T["Backdrop_Stage1"] = obj("Backdrop_Stage1", children=[
-    obj("Castle", position=[40, 5, 30], scale=[2, 2, 1], comps=[sprite("art/bg/stage1/castle", -30)]),
-    obj("Far", position=[0, 2, 16], scale=[2, 2, 1], comps=[{"type": "BG_Creator", "Obj_List": [
-        "Level/BG_Far"], "BG_Parent": "Backdrop_Stage1/Far", "BG_Length": 12, "Span": 0}]),
-    obj("Near", position=[0, 2, 6], comps=[{"type": "BG_Creator", "Obj_List": [
+    # The castle keeps its height (BG_FollowX) whatever its parent does.
+    obj("Castle", position=[40, 5, 30], scale=[2, 2, 1], comps=[sprite("art/bg/stage1/castle", -30),
+                                                                {"type": "BG_FollowX", "Init_Pos": [40, 5, 30]}]),
+    # The far hills and the near trees stand on the ground line, behind it.
+    # The far hills rise a little with her (BG_Behind): a bounce shows more of them.
+    obj("Far", position=[0, 3.5, 16], scale=[2, 2, 1], comps=[{"type": "BG_Creator", "Obj_List": [
+        "Level/BG_Far"], "BG_Parent": "Backdrop_Stage1/Far", "BG_Length": 12, "Span": 0},
+        {"type": "BG_Behind", "xY": 0.69}]),
+    obj("Near", position=[0, 4.6, 6], comps=[{"type": "BG_Creator", "Obj_List": [
         "Level/BG_Near_0", "Level/BG_Near_1", "Level/BG_Near_2"], "BG_Parent": "Backdrop_Stage1/Near", "BG_Length": 30, "Span": 6}]),
 ])
 T["BG_Far"] = obj("BG_Far", comps=[sprite("art/bg/stage1/far", -20)])
 for i in range(3):
     T["BG_Near_%d" % i] = obj("BG_Near_%d" % i, comps=[sprite("art/bg/stage1/near_%d" % i, -10)])
 # Rain rides with the camera (put the copy under the scene's camera). Its sheets slide
-# sideways at 12 units/s, so they reach 1100 units ahead: a 90 s run never sees the end.
-T["Rain"] = obj("Rain", position=[0, 0, 14], children=[
-    obj("Sheet_%d" % i, position=[i * 8 - 16, 0, 0], comps=[sprite("art/bg/rain/streaks", 20, Color=[1, 1, 1, 0.55]), {"type": "Rain"}])
-    for i in range(140)])
+# sideways at 12 units/s; RainLoop moves a sheet that has left the view back to the front.
+T["Rain"] = obj("Rain", position=[0, 0, 14], comps=[{"type": "RainLoop", "Span": 96}], children=[
+    obj("Sheet_%d" % i, position=[i * 8 - 48, 0, 0], comps=[sprite("art/bg/rain/streaks", 20, Color=[1, 1, 1, 0.55]), {"type": "Rain"}])
+    for i in range(12)])
 
 
 # ---- camera, director, HUD ----
+# A 45.6 degree view at 15 units shows 12.6 units of height: the girl (1.6 tall) is about
+# an eighth of the screen. The view keeps inside the scene's Camera_Bounds (CameraConfinerBG):
+# its bottom edge is the ground's bottom, so a pit shows its walls and reads as a fall.
 T["Camera"] = obj("Camera", position=[0, 3, -15],
-                  comps=[{"type": "Camera", "FieldOfView": 60, "Background": "#9FD8F5"},
-                         {"type": "FollowCamera", "ScreenX": 0.3, "ScreenY": 0.6, "FieldOfView": 60,
-                          "XDamping": 0, "YDamping": 0.5}],
+                  comps=[{"type": "Camera", "FieldOfView": 45.6, "Background": "#9FD8F5"},
+                         {"type": "FollowCamera", "ScreenX": 0.3, "ScreenY": 0.6, "FieldOfView": 45.6,
+                          "XDamping": 0, "YDamping": 0.5},
+                         {"type": "CameraConfiner"}, {"type": "CameraConfinerLink"}, {"type": "CameraMove"},
+                         # Off until a level's trigger switches it on (Level_1_4's arcade stretch).
+                         {"type": "PixelateImageEffect", "enabled": False, "material": "materials/Pixelate",
+                          "pixelDensity": 160}],
                   # The sky rides with the camera: it is the farthest layer and never ends.
                   children=[obj("Sky", position=[0, 0, 75], scale=[14, 9, 1], comps=[sprite("art/bg/stage1/sky", -40)])])
-T["Director"] = obj("Director", comps=[{"type": "Play_Manager"}])
+T["Director"] = obj("Director", comps=[{"type": "Play_Manager", "SpriteGlow_Mat": "materials/SpriteGlow",
+                                        "SpriteOutline_Mat": "materials/SpriteOutline"}])
 
 
 def rect(amin, amax, pivot, size, pos):
@@ -246,9 +338,18 @@ hud_children = [
         obj("Pause_Btn", comps=[rect([1, 1], [1, 1], [1, 1], [120, 120], [-390, -10]), img("art/hud/pause_button"),
                                 button("Active_Menu", arg=True)]),
     ]),
-    obj("JumpBtn", active=False, comps=[rect([1, 0], [1, 0], [1, 0], [240, 240], [-40, 40]), img("art/hud/jump_button"),
+    # Bottom left, over ground she has already passed: the ground ahead stays in view.
+  obj("JumpBtn", active=False, comps=[rect([0, 0], [0, 0], [0, 0], [240, 240], [40, 40]), img("art/hud/jump_button"),
                                          {"type": "Button", "OnPress": [{"target": "HUD", "op": "Click_Jump"}],
                                           "PressedScale": 0.92}]),
+    # "Ready..." while she stands at the start, "Go!" as she runs: dark words on the HUD's own
+    # opaque panel, readable on any sky; under the windows, so a pause menu covers it.
+    obj("StartCue", comps=[rect(CENTER, CENTER, CENTER, [620, 150], [0, 120]),
+                           {"type": "StartCue", "_Text": "HUD/StartCue/Text", "_Panel": "HUD/StartCue/Panel"}],
+        children=[obj("Panel", comps=[rect(*FULL, CENTER, [0, 0], [0, 0]),
+                                      img("art/hud/cue_panel", PreserveAspect=False, RaycastTarget=False)]),
+                  obj("Text", comps=[rect(*FULL, CENTER, [0, 0], [0, 0]),
+                                     text("Ready...", 96, Bold=True, Color="#3B2A33")])]),
     obj("Blink", active=False, comps=[rect(*FULL, CENTER, [0, 0], [0, 0]), img("art/ui/white_flash", PreserveAspect=False,
                                                                             RaycastTarget=False)]),
     obj("GameOver", active=False, comps=[rect(*FULL, CENTER, [0, 0], [0, 0]), {"type": "CanvasGroup"}], children=[

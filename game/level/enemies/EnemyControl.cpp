@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/reflect/Reflect.h"
+#include "game/level/enemies/Enemy.h"
 
 GL_REFLECT(EnemyControl) {
   r.Field("Speed", &EnemyControl::Speed);
@@ -24,6 +25,9 @@ void EnemyControl::Update() {
 }
 
 void EnemyControl::Jump() {
+  // A slime that has struck or been hit is on its way out: a hop would cut its last clip,
+  // whose end removes it.
+  if (const Enemy* e = gameObject().GetComponent<Enemy>(); e && !e->IsActive) return;
   if (_Ani) _Ani->Play("Jump");
   if (_Rig) _Rig->AddForce(JumpForce);
 }

@@ -1,5 +1,7 @@
 #include "game/level/enemies/TweenAnimation.h"
 
+#include "engine/physics/Rigidbody2D.h"
+
 #include <algorithm>
 
 #include "engine/core/GameObject.h"
@@ -47,6 +49,16 @@ void TweenAnimation::DOPlay() {
 void TweenAnimation::DOPause() {
   paused_ = true;
   playing_ = false;
+  Halt();
+}
+
+eng::Rigidbody2D* TweenAnimation::Carrier() const {
+  auto* body = gameObject().GetComponent<eng::Rigidbody2D>();
+  return body && body->GetBodyType() == eng::BodyType::Kinematic ? body : nullptr;
+}
+
+void TweenAnimation::Halt() {
+  if (eng::Rigidbody2D* body = Carrier()) body->SetVelocity({0, 0});
 }
 
 void TweenAnimation::DOComplete() {
@@ -59,6 +71,7 @@ void TweenAnimation::DOComplete() {
 
 void TweenAnimation::DOKill() {
   started_ = playing_ = paused_ = false;
+  Halt();
 }
 
 void TweenAnimation::Begin() {
@@ -116,6 +129,18 @@ eng::Vec3 TweenAnimation::Read() const {
 void TweenAnimation::Apply(float eased) {
   const eng::Vec3 v = eng::Lerp(start_, end_, eased);
   eng::Transform& t = transform();
+  // A kinematic body is moved by its velocity instead of being put in place: what stands
+  // on it is carried, and its velocity is what a rider's landing is measured against. The
+  // body reaches this frame's point over the coming frame.
+  if (eng::Rigidbody2D* body = Carrier(); body && (Kind == TweenKind::Move || Kind == TweenKind::LocalMove)) {
+    const float dt = eng::Time::Delta();
+    const eng::Vec3 now = Kind == TweenKind::Move ? t.Position() : t.LocalPosition();
+    if (dt > 0) {
+      const eng::Vec3 s = t.Parent() ? t.Parent()->LossyScale() : eng::Vec3{1, 1, 1};
+      body->SetVelocity({(v.x - now.x) * s.x / dt, (v.y - now.y) * s.y / dt});
+      return;
+    }
+  }
   switch (Kind) {
     case TweenKind::Move: t.SetPosition(v); return;
     case TweenKind::LocalRotate: t.SetLocalEuler(v); return;

@@ -7,6 +7,10 @@
 // "Delay" (s), "IsRelative" (EndValue is added to the start), "AutoPlay".
 #pragma once
 
+namespace eng {
+class Rigidbody2D;
+}
+
 #include <string>
 
 #include "engine/core/Component.h"
@@ -44,6 +48,9 @@ class TweenAnimation : public eng::Component {
  private:
   // Runs on its own clock (game time) so that a pause holds it exactly where it stands.
   void Begin();
+  // The object's kinematic body, which the motion moves by velocity; nullptr for none.
+  eng::Rigidbody2D* Carrier() const;
+  void Halt();  // a kinematic body stops where it is
   void Apply(float eased);
   eng::Vec3 Read() const;
   eng::Vec3 start_{}, end_{};

@@ -5,6 +5,7 @@
 GL_REFLECT(PixelateImageEffect) {
   r.Field("material", &PixelateImageEffect::material);
   r.Field("pixelDensity", &PixelateImageEffect::pixelDensity);
+  r.Op("Active_Effect", &PixelateImageEffect::Active_Effect);
 }
 
 void PixelateImageEffect::OnRenderImage(eng::Vec2 screenSize) {

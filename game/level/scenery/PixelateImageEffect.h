@@ -15,4 +15,6 @@ class PixelateImageEffect : public eng::ImageEffect {
   // Sets the aspect multiplier and density for this frame's image (screen in pixels).
   void OnRenderImage(eng::Vec2 screenSize) override;
   eng::Material* ImageMaterial() override { return material.get(); }
+  // Switches the effect on or off: level wiring (a trigger area) sets an arcade stretch apart.
+  void Active_Effect(bool _on) { SetEnabled(_on); }
 };

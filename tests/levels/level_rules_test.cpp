@@ -1,0 +1,181 @@
+// The rules a level is built on, with the level's own templates (assets/Level): an enemy is
+// a threat to an idle player and a jump beside it defeats it; a checkpoint cannot be jumped
+// over; a fall costs one heart and puts her back; the last heart knocks her down.
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "engine/app/Harness.h"
+#include "engine/core/Api.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/SceneManager.h"
+#include "game/foundation/Remember.h"
+#include "game/level/enemies/Enemy.h"
+#include "game/play/Play_Manager.h"
+#include "game/player/PlayerControl.h"
+
+namespace {
+
+using nlohmann::json;
+
+// A flat floor from x -20 to `right` with its top at y 4, as the stage 1 maps stand.
+json Floor(const std::string& name, float left, float right) {
+  return {{"name", name},
+          {"tag", "Ground"},
+          {"position", {(left + right) / 2, 2, 0}},
+          {"components", {{{"type", "BoxCollider2D"}, {"Size", {right - left, 4}}}}}};
+}
+
+json Placed(const std::string& tmpl, const std::string& name, float x, float y, const json& extra = json::object()) {
+  json o = {{"template", tmpl}, {"name", name}, {"position", {x, y, 0}}};
+  for (const auto& [k, v] : extra.items()) o[k] = v;
+  return o;
+}
+
+class LevelRules : public ::testing::Test {
+ protected:
+  void Load(const json& extra) {
+    json objects = json::array({
+        {{"template", "Level/Director"}, {"name", "Director"}, {"override", {{"Play_Manager", {{"_Player", "Girl"}}}}}},
+        Placed("Level/Girl", "Girl", 4, 5.1),
+        // The HUD: the jump key presses its jump button, as a player's tap does.
+        {{"template", "Level/HUD"}, {"name", "HUD"}},
+    });
+    for (const auto& o : extra) objects.push_back(o);
+    ASSERT_TRUE(h.engine().Scenes().LoadFromJson("Rules", {{"settings", {{"gravity", {0, -9.81}}}}, {"objects", objects}}));
+    h.StepFrames(2);
+    director = Play_Manager::In();
+    ASSERT_NE(director, nullptr);
+    ASSERT_TRUE(h.StepUntil([&] { return director->STATE == "Playing"; }, 5));
+  }
+  PlayerControl& girl() const { return *eng::FindObject("Girl")->GetComponent<PlayerControl>(); }
+  float X() const { return girl().transform().Position().x; }
+  float Y() const { return girl().transform().Position().y; }
+  // Runs until she passes x (or `seconds` pass), jumping once when she reaches `jumpAt`.
+  void RunTo(float x, float jumpAt = 1e9f, float seconds = 8) {
+    bool jumped = false;
+    h.StepUntil(
+        [&] {
+          if (!jumped && X() >= jumpAt) {
+            h.PressJump();
+            jumped = true;
+          }
+          return X() >= x;
+        },
+        seconds);
+  }
+
+  eng::Harness h;
+  Play_Manager* director = nullptr;
+};
+
+struct EnemyCase {
+  const char* tmpl;
+  float y;            // above the floor's top
+  bool brief = false;  // removed a while after it starts (AfterDestroy): here it waits longer
+};
+
+class EnemyThreat : public LevelRules, public ::testing::WithParamInterface<EnemyCase> {};
+
+TEST_P(EnemyThreat, AnIdlePlayerLosesOneHeartToItAndAJumpBesideItDefeatsIt) {
+  const EnemyCase c = GetParam();
+  // Two of the same enemy: she runs into the first, and jumps beside the second.
+  const json longer = c.brief ? json{{"override", {{"AfterDestroy", {{"Delay", 60}}}}}} : json::object();
+  Load({Floor("Floor", -20, 200), Placed(c.tmpl, "First", 16, 4 + c.y, longer),
+        Placed(c.tmpl, "Second", 90, 4 + c.y, longer)});
+  RunTo(30);
+  EXPECT_EQ(director->HP, 2) << "running into it costs one heart, once";
+  h.StepSeconds(1);
+  EXPECT_EQ(eng::FindObject("First"), nullptr) << "an enemy that struck is spent";
+
+  // The jump as she comes near (it looks up at her first: its tell).
+  bool told = false;
+  h.StepUntil(
+      [&] {
+        if (eng::GameObject* e = eng::FindObject("Second"))
+          if (auto* anim = e->GetComponent<eng::Animator>()) told = told || anim->CurrentStateName() == "Detect";
+        eng::GameObject* e = eng::FindObject("Second");
+        return !e || X() >= e->transform().Position().x - 2.5f;
+      },
+      15);
+  EXPECT_TRUE(told) << "the enemy shows it has seen her before she reaches it";
+  ASSERT_NE(eng::FindObject("Second"), nullptr);
+  ASSERT_EQ(director->HP, 2);
+  h.PressJump();
+  h.StepSeconds(2);
+  EXPECT_EQ(director->HP, 2) << "the shout of a jump beside it defeats it before it touches her";
+  EXPECT_EQ(eng::FindObject("Second"), nullptr);
+  EXPECT_GT(X(), 50);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, EnemyThreat,
+                         ::testing::Values(EnemyCase{"Level/Enemy_Walker", 0.7f}, EnemyCase{"Level/Enemy_Jumper", 0.7f},
+                                           EnemyCase{"Level/Enemy_Mover", 0.9f, true}),
+                         [](const auto& info) { return std::string(info.param.tmpl).substr(12); });
+
+TEST_F(LevelRules, AJumpOverACheckpointStillPassesIt) {
+  Load({Floor("Floor", -20, 200), Placed("Level/CheckPoint", "CheckPoint_A", 14, 5.08)});
+  // Take off 3 units before it: at its x she is at the top of her jump, her feet far above
+  // the 3-unit area a checkpoint used to have.
+  float highest = 0;
+  bool jumped = false;
+  h.StepUntil(
+      [&] {
+        if (X() >= 11 && !jumped) {
+          h.PressJump();
+          jumped = true;
+        }
+        if (X() >= 13.5f && X() <= 14.5f) highest = std::max(highest, Y());
+        return X() >= 20;
+      },
+      8);
+  EXPECT_GT(highest, 9) << "she went over it high";
+  EXPECT_EQ(Remember::In()->Get("CheckPoint"), "CheckPoint_A");
+}
+
+TEST_F(LevelRules, AFallCostsOneHeartAndPutsHerBackAtTheLastCheckpoint) {
+  // Ground, a checkpoint, then a pit with the fall zone under it; the last heart knocks her down.
+  Load({Floor("Start", -20, 30), Floor("Far", 40, 200), Placed("Level/CheckPoint", "CheckPoint_A", 20, 5.08),
+        {{"name", "Fall_Zone"},
+         {"position", {100, -4, 0}},
+         {"components",
+          {{{"type", "BoxCollider2D"}, {"Size", {400, 2}}, {"IsTrigger", true}},
+           {{"type", "Send2Function"}, {"_Event", {{{"target", "Girl"}, {"op", "Trigger_Fall"}}}}}}}}});
+  for (int heart = 3; heart > 1; --heart) {
+    ASSERT_TRUE(h.StepUntil([&] { return director->HP == heart - 1; }, 10)) << "she falls into the pit";
+    EXPECT_NEAR(X(), 20, 0.2f) << "put back at the checkpoint";
+    EXPECT_GT(Y(), 4.5f);
+    EXPECT_EQ(director->STATE, "Playing");
+    h.StepFrames(60);
+    EXPECT_GT(Y(), 4.5f) << "standing on the ground, not knocked back into the pit";
+    EXPECT_GT(X(), 20.5f) << "and running again";
+  }
+  ASSERT_TRUE(h.StepUntil([&] { return director->STATE == "End"; }, 10)) << "the last heart ends the run";
+  EXPECT_EQ(director->HP, 0);
+}
+
+TEST_F(LevelRules, ALiftCarriesHerUpAndDownAndAJumpOntoItLands) {
+  // The lift's top rises from y 4.3 to 7.3 and back in 3.2 s; she stands on it from the start.
+  Load({Floor("Floor", -20, 2), Placed("Level/Lift", "Lift", 4, 4)});
+  girl().moveX = 0;  // she stands still: only the lift moves her
+  eng::GameObject* lift = eng::FindObject("Lift");
+  float low = 1e9f, high = -1e9f;
+  for (int i = 0; i < 200; ++i) {
+    h.StepFrames(1);
+    low = std::min(low, Y());
+    high = std::max(high, Y());
+    EXPECT_NEAR(Y() - lift->transform().Position().y, 1.38f, 0.15f) << "she rides on its top, frame " << i;
+  }
+  EXPECT_GT(high - low, 2.6f) << "carried up and down";
+  EXPECT_NEAR(X(), 4, 0.01f);
+
+  // A jump from the lift while it moves: she comes down on it and both jumps are hers again.
+  girl().Jump();
+  ASSERT_TRUE(h.StepUntil([&] { return girl().grounded == 1; }, 1));
+  EXPECT_TRUE(h.StepUntil([&] { return girl().grounded == 0; }, 3)) << "landing on a moving floor counts";
+  EXPECT_NEAR(Y() - lift->transform().Position().y, 1.38f, 0.15f);
+}
+
+}  // namespace
