@@ -74,6 +74,8 @@ class Component : public Object {
   bool SendMessage(std::string_view op, const Value& arg = {}) const;
 
   bool Awoken() const { return awoken_; }
+  // Destroyed at the end of this frame: the finders no longer see it.
+  bool DestroyQueued() const { return destroyQueued_; }
   bool Started() const { return started_; }
   std::uint8_t CallbackMask() const { return mask_; }
 

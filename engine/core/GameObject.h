@@ -1,6 +1,7 @@
 // A node of the scene tree: name, tag, active flag, Transform and owned components.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -88,6 +89,9 @@ class GameObject : public Object {
   bool DestroyQueued() const { return destroyQueued_; }
   // True once the object is part of the running world (not a scene still being built).
   bool Live() const { return live_; }
+  // Rises with every object the world takes in and never changes after: the world's
+  // finders meet objects in this order (reparenting does not move an object in it).
+  std::uint64_t WorldOrder() const { return worldOrder_; }
 
  private:
   friend class World;
@@ -109,6 +113,7 @@ class GameObject : public Object {
   bool destroyQueued_ = false;
   bool live_ = false;
   int sceneId_ = -1;
+  std::uint64_t worldOrder_ = 0;
   Transform transform_;
   std::vector<std::unique_ptr<Component>> components_;
 };

@@ -10,6 +10,11 @@
 
 namespace eng {
 
+namespace {
+// One count for every world, so no two live objects ever share an order.
+std::uint64_t g_nextWorldOrder = 0;
+}  // namespace
+
 World::~World() { DestroyAll(); }
 
 GameObject* World::Create(std::string name, Transform* parent) {
@@ -28,6 +33,7 @@ void World::Adopt(std::vector<std::unique_ptr<GameObject>> objects, int sceneId)
   for (auto& o : objects) {
     GameObject* g = o.get();
     g->live_ = true;
+    g->worldOrder_ = ++g_nextWorldOrder;
     // A tree placed under a kept object is kept too.
     Transform* p = g->transform().Parent();
     g->sceneId_ = p && p->gameObject().Live() ? p->gameObject().SceneId() : sceneId;

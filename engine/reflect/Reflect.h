@@ -21,6 +21,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <type_traits>
@@ -79,6 +80,21 @@ class TypeBuilder {
                                       Arg value{};
                                       ReadField(j, value, ctx);
                                       (static_cast<T&>(c).*setter)(std::move(value));
+                                    }});
+    return *this;
+  }
+  // A configured reference to a component, applied through the component's setter once
+  // every object of the document exists and its references are resolved (still before
+  // Awake), so the setter's work sees the real target just as a call from game code does.
+  // Written as a path like a component handle field; a missing one sets nullptr.
+  template <class C, class R>
+  TypeBuilder& ReferenceProperty(std::string name, void (C::*setter)(R*)) {
+    static_assert(std::is_base_of_v<C, T>);
+    Replace(info_.fields, FieldInfo{name, [setter](Component& c, const nlohmann::json& j, LoadContext& ctx) {
+                                      auto target = std::make_shared<Handle<R>>();
+                                      ReadField(j, *target, ctx);  // finds it among the deferred steps
+                                      T* self = &static_cast<T&>(c);
+                                      ctx.Defer([self, setter, target] { (self->*setter)(target->Get()); });
                                     }});
     return *this;
   }

@@ -9,10 +9,21 @@
 
 namespace eng {
 
+namespace {
+EnabledList<Afterimage>& Trails() {
+  static EnabledList<Afterimage> list;
+  return list;
+}
+}  // namespace
+
+const EnabledList<Afterimage>& Afterimage::EnabledTrails() { return Trails(); }
+void Afterimage::OnEnable() { Trails().Add(this); }
+Afterimage::~Afterimage() { Trails().Remove(this); }
+
 void Afterimage::LateUpdate() {
   const size_t keep = static_cast<size_t>(std::max(0, TrailSize));
   if (keep == 0) {
-    OnDisable();
+    ClearTrail();
     return;
   }
   // Copies show where the sprite was before this frame: this frame's pose joins the trail
@@ -33,6 +44,11 @@ void Afterimage::LateUpdate() {
 }
 
 void Afterimage::OnDisable() {
+  Trails().Remove(this);
+  ClearTrail();
+}
+
+void Afterimage::ClearTrail() {
   trail_.clear();
   previous_.clear();
   havePrevious_ = false;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/EnabledList.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 
@@ -34,14 +35,19 @@ class Afterimage : public Component {
   };
   using Snapshot = std::vector<Pose>;
 
+  ~Afterimage() override;
   void LateUpdate() override;
+  void OnEnable() override;
   void OnDisable() override;
+  // Every enabled trail on a shown object, in the world's order.
+  static const EnabledList<Afterimage>& EnabledTrails();
   // Recorded snapshots, newest first, at most TrailSize of them.
   const std::deque<Snapshot>& Trail() const { return trail_; }
   // The colour of copy `k` (0 newest) of a pose.
   Color CopyColor(const Pose& pose, int k) const;
 
  private:
+  void ClearTrail();
   std::deque<Snapshot> trail_;
   Snapshot previous_;  // the pose of the last frame, not yet in the trail
   bool havePrevious_ = false;

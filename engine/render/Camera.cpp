@@ -1,15 +1,22 @@
 #include "engine/render/Camera.h"
 
-#include "engine/core/Api.h"
+#include "engine/core/EnabledList.h"
 #include "engine/reflect/Reflect.h"
 
 namespace eng {
 
-Camera* Camera::Main() {
-  for (Camera* c : FindObjectsOfType<Camera>())
-    if (c->Enabled()) return c;
-  return nullptr;
+namespace {
+EnabledList<Camera>& Cameras() {
+  static EnabledList<Camera> list;
+  return list;
 }
+}  // namespace
+
+void Camera::OnEnable() { Cameras().Add(this); }
+void Camera::OnDisable() { Cameras().Remove(this); }
+Camera::~Camera() { Cameras().Remove(this); }
+
+Camera* Camera::Main() { return Cameras().First(); }
 
 Vec3 Camera::Position() const { return transform().Position(); }
 

@@ -14,7 +14,12 @@ class Camera : public Component {
   float FieldOfView = 60;                    // vertical view angle, degrees
   Color Background{0.19f, 0.30f, 0.47f, 1};  // what shows where nothing is drawn
 
-  // The camera the world is drawn with: the first active, enabled Camera, or nullptr.
+  ~Camera() override;
+  void OnEnable() override;
+  void OnDisable() override;
+
+  // The camera the world is drawn with: the first active, enabled Camera in the world's
+  // order, or nullptr.
   static Camera* Main();
 
   Vec3 Position() const;

@@ -12,22 +12,22 @@
 namespace eng {
 
 namespace {
-std::vector<FollowCamera*>& EnabledList() {
+std::vector<FollowCamera*>& Followers() {
   static std::vector<FollowCamera*> list;
   return list;
 }
 }  // namespace
 
-const std::vector<FollowCamera*>& FollowCamera::EnabledCameras() { return EnabledList(); }
+const std::vector<FollowCamera*>& FollowCamera::EnabledCameras() { return Followers(); }
 
 void FollowCamera::OnEnable() {
-  auto& list = EnabledList();
+  auto& list = Followers();
   if (std::find(list.begin(), list.end(), this) == list.end()) list.push_back(this);
 }
 
-void FollowCamera::OnDisable() { std::erase(EnabledList(), this); }
+void FollowCamera::OnDisable() { std::erase(Followers(), this); }
 
-FollowCamera::~FollowCamera() { std::erase(EnabledList(), this); }
+FollowCamera::~FollowCamera() { std::erase(Followers(), this); }
 
 void FollowCamera::Awake() { Engine::Current().System<RenderSystem>(); }
 

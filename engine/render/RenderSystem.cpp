@@ -120,6 +120,7 @@ struct RenderSystem::Impl {
   std::vector<Capture> captures;
   Stats stats;
   std::vector<DrawItem> items;
+  std::vector<Afterimage*> trails;
   std::unordered_map<const SpriteRenderer*, DrawItem> itemOf;
   std::vector<WorldQuad> particles;
   std::vector<CanvasCommand> canvas;
@@ -324,12 +325,14 @@ void RenderSystem::Impl::DrawSprite(const ArtFile& a, const ScreenQuad& q, const
 void RenderSystem::Impl::DrawWorld(const View& v) {
   items.clear();
   itemOf.clear();
-  std::vector<Afterimage*> trails = FindObjectsOfType<Afterimage>();
-  std::erase_if(trails, [](Afterimage* a) { return !a->Enabled() || a->TrailSize <= 0 || a->Trail().empty(); });
+  // The sprites and trails keep their own lists, in the world's order: no scan of the world.
+  trails.clear();
+  Afterimage::EnabledTrails().ForEach([this](Afterimage* a) {
+    if (a->TrailSize > 0 && !a->Trail().empty()) trails.push_back(a);
+  });
   std::uint64_t seq = 0;
-  for (SpriteRenderer* s : FindObjectsOfType<SpriteRenderer>()) {
+  SpriteRenderer::EnabledSprites().ForEach([&](SpriteRenderer* s) {
     seq += kSeqStride;
-    if (!s->Enabled()) continue;
     DrawItem item;
     item.order = s->SortingOrder();
     item.depth = s->transform().Position().z;
@@ -337,7 +340,7 @@ void RenderSystem::Impl::DrawWorld(const View& v) {
     item.sprite = s;
     items.push_back(item);
     if (!trails.empty()) itemOf[s] = item;
-  }
+  });
   for (Afterimage* a : trails) {
     int k = 0;
     for (const Afterimage::Snapshot& shot : a->Trail()) {

@@ -8,6 +8,19 @@
 
 namespace eng {
 
+namespace {
+EnabledList<SpriteRenderer>& Sprites() {
+  static EnabledList<SpriteRenderer> list;
+  return list;
+}
+}  // namespace
+
+const EnabledList<SpriteRenderer>& SpriteRenderer::EnabledSprites() { return Sprites(); }
+void SpriteRenderer::OnEnable() { Sprites().Add(this); }
+void SpriteRenderer::OnDisable() { Sprites().Remove(this); }
+// A world torn down without an engine gives no OnDisable: the list must not keep it.
+SpriteRenderer::~SpriteRenderer() { Sprites().Remove(this); }
+
 Vec2 SpriteRenderer::Size() const {
   if (size_.x > 0 && size_.y > 0) return size_;
   const ArtFile* art = FindArt(sprite_);

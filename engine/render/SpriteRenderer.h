@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "engine/core/EnabledList.h"
 #include "engine/core/Math.h"
 #include "engine/render/Renderer.h"
 
@@ -11,6 +12,13 @@ namespace eng {
 
 class SpriteRenderer : public Renderer, public SpriteTarget {
  public:
+  ~SpriteRenderer() override;
+  void OnEnable() override;
+  void OnDisable() override;
+  // Every enabled sprite on a shown object, in the world's order (the drawing order of
+  // sprites at one sorting order and depth). The renderer draws from this list.
+  static const EnabledList<SpriteRenderer>& EnabledSprites();
+
   void SetSpriteFrame(const std::string& path) override { sprite_ = path; }
   float FrameAlpha() const override { return color_.a; }
   void SetFrameAlpha(float a) override { color_.a = a; }

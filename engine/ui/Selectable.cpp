@@ -35,13 +35,13 @@ float Selectable::CurrentScale() const {
 }
 
 GL_REFLECT(Selectable) {
-  r.Field("Interactable", &Selectable::interactable_);
-  r.EnumField("Transition", &Selectable::transition_,
-              {{"None", Transition::None}, {"ColorTint", Transition::ColorTint}, {"Scale", Transition::Scale}});
-  r.Field("TargetGraphic", &Selectable::targetGraphic_);
-  r.Field("PressedColor", &Selectable::pressedColor_);
-  r.Field("DisabledColor", &Selectable::disabledColor_);
-  r.Field("PressedScale", &Selectable::pressedScale_);
+  r.Property("Interactable", &Selectable::SetInteractable);
+  r.EnumProperty("Transition", &Selectable::SetTransition,
+                 {{"None", Transition::None}, {"ColorTint", Transition::ColorTint}, {"Scale", Transition::Scale}});
+  r.ReferenceProperty("TargetGraphic", &Selectable::SetTargetGraphic);
+  r.Property("PressedColor", &Selectable::SetPressedColor);
+  r.Property("DisabledColor", &Selectable::SetDisabledColor);
+  r.Property("PressedScale", &Selectable::SetPressedScale);
   r.Op("SetInteractable", &Selectable::SetInteractable);
 }
 

@@ -23,12 +23,22 @@ class Selectable : public Component {
  public:
   bool Interactable() const { return interactable_; }
   void SetInteractable(bool on) { interactable_ = on; }
+  Transition GetTransition() const { return transition_; }
+  void SetTransition(Transition t) { transition_ = t; }
+  // The tints of the ColorTint transition, and the scale of the Scale transition.
+  Color PressedColor() const { return pressedColor_; }
+  void SetPressedColor(Color c) { pressedColor_ = c; }
+  Color DisabledColor() const { return disabledColor_; }
+  void SetDisabledColor(Color c) { disabledColor_ = c; }
+  float PressedScale() const { return pressedScale_; }
+  void SetPressedScale(float s) { pressedScale_ = s; }
   // Interactable, enabled, shown, and allowed by every canvas group above it.
   bool IsInteractable() const;
   // Held down by the pointer, which is still over it.
   bool IsPressed() const { return pressed_; }
 
   // The graphic that shows the tint; the first graphic on this object unless configured.
+  // Setting it makes the graphic take this widget's tint (and the old one drop it).
   Graphic* TargetGraphic() const { return targetGraphic_.Get(); }
   void SetTargetGraphic(Graphic* g);
   // Colour multiplied into the target graphic now (white when nothing applies).
@@ -44,17 +54,18 @@ class Selectable : public Component {
   // The pointer went down and came up on it: a click.
   virtual void OnPointerClick() = 0;
 
-  // Configured fields (scene data): "Interactable", "Transition" (None, ColorTint, Scale),
-  // "TargetGraphic", "PressedColor", "DisabledColor", "PressedScale".
+  // Scene data sets "Interactable", "Transition" (None, ColorTint, Scale), "PressedColor",
+  // "DisabledColor" and "PressedScale" through the setters above, and "TargetGraphic"
+  // through SetTargetGraphic once the scene's references are resolved.
+
+ private:
+  friend class UiSystem;
   bool interactable_ = true;
   Transition transition_ = Transition::ColorTint;
   Handle<Graphic> targetGraphic_;
   Color pressedColor_{0.78f, 0.78f, 0.78f, 1};
   Color disabledColor_{0.78f, 0.78f, 0.78f, 0.5f};
   float pressedScale_ = 0.9f;
-
- private:
-  friend class UiSystem;
   bool pressed_ = false;
 };
 

@@ -33,8 +33,8 @@ void Toggle::ShowCheck() {
 
 GL_REFLECT(Toggle) {
   r.Base<Selectable>();
-  r.Field("IsOn", &Toggle::isOn_);
-  r.Field("Graphic", &Toggle::graphic_);
+  r.Property("IsOn", &Toggle::SetIsOnWithoutNotify);
+  r.ReferenceProperty("Graphic", &Toggle::SetCheckGraphic);
   r.Field("OnValueChanged", &Toggle::onValueChanged);
   r.Op("SetIsOn", &Toggle::SetIsOn);
   r.Op("SetIsOnWithoutNotify", &Toggle::SetIsOnWithoutNotify);

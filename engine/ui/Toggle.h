@@ -15,20 +15,22 @@ class Toggle : public Selectable {
   void SetIsOn(bool on);
   // Changes the state (and the check graphic) without running onValueChanged.
   void SetIsOnWithoutNotify(bool on);
+  // The check mark: shown while on. Moving it to another graphic leaves the old one shown.
   Graphic* CheckGraphic() const { return graphic_.Get(); }
   void SetCheckGraphic(Graphic* g);
 
   void Awake() override;
   void OnPointerClick() override { SetIsOn(!isOn_); }
 
-  // Configured fields (scene data): "IsOn", "Graphic" (the check mark), "OnValueChanged",
-  // with Selectable's fields.
-  bool isOn_ = true;
-  Handle<Graphic> graphic_;
+  // Scene data sets "IsOn" (without running onValueChanged) and "Graphic" (the check mark,
+  // once the scene's references are resolved) through the setters above, and
+  // "OnValueChanged", with Selectable's fields.
   EventList onValueChanged;
 
  private:
   void ShowCheck();
+  bool isOn_ = true;
+  Handle<Graphic> graphic_;
 };
 
 }  // namespace eng

@@ -17,7 +17,7 @@ inline constexpr const char* ClearedLevel = "Now_ClearStage";
 inline constexpr const char* UnlockedLevel = "Now_UnlockStage";
 inline constexpr const char* PlayBgm = "Play_BGM";  // non-empty: the level plays the boss music
 
-// What a retry keeps of the run that ended (Remember::RunKeys lists them for forgetting).
+// What a retry keeps of the run that ended (RunMemory saves and restores them; Remember::RunKeys lists them for forgetting).
 inline constexpr const char* CheckPoint = "CheckPoint";  // name of the last checkpoint passed
 inline constexpr const char* CheckPointDirection = "CheckPoint_Direction";  // her run direction there
 inline constexpr const char* CheckPointCoin = "CheckPoint_Coin";  // coins she carried to it

@@ -46,10 +46,6 @@ std::string RememberGet(const std::string& key) {
   return r ? r->Get(key) : std::string();
 }
 
-void RememberSet(const std::string& key, const std::string& value) {
-  if (Remember* r = Remember::In()) r->Set(key, value);
-}
-
 std::vector<std::string> Split(const std::string& text, char sep) {
   std::vector<std::string> parts(1);
   for (char c : text) {
@@ -149,13 +145,14 @@ void Play_Manager::StopEnemies() const {
 
 eng::Routine Play_Manager::Start_CRT() {
   Remember* mem = Remember::In();
-  RestoreCamera(*mem);
+  const RunMemory::Resume resume = RunMemory(mem).Restore();
+  RestoreCamera(resume);
   const std::string stage = NameTheLevel(*mem);
   StartMusic(*mem, stage);
   StageLevel = stage + "_" + mem->Get(RunKeys::NowLevel);
-  ShowTimes(*mem);
+  ShowTimes(resume);
   PlayOnPlayer("Idle");
-  const bool atCheckPoint = PlaceAtCheckPoint(*mem);
+  const bool atCheckPoint = PlaceAtCheckPoint(resume);
   co_await eng::Wait(1);
   if (!atCheckPoint) {
     PlaySound("Girl/Girl_Start");
@@ -169,11 +166,11 @@ eng::Routine Play_Manager::Start_CRT() {
 }
 
 // The camera as the triggers of the last try left it.
-void Play_Manager::RestoreCamera(Remember& memory) {
+void Play_Manager::RestoreCamera(const RunMemory::Resume& resume) {
   if (eng::FollowCamera* cam = _VirtualCamera.Get()) {
-    if (auto v = memory.GetFloat(RunKeys::ScreenX)) cam->ScreenX = *v;
-    if (auto v = memory.GetFloat(RunKeys::ScreenY)) cam->ScreenY = *v;
-    if (auto v = memory.GetFloat(RunKeys::CameraFoV)) cam->FieldOfView = *v;
+    if (resume.screenX) cam->ScreenX = *resume.screenX;
+    if (resume.screenY) cam->ScreenY = *resume.screenY;
+    if (resume.fieldOfView) cam->FieldOfView = *resume.fieldOfView;
   }
 }
 
@@ -197,11 +194,10 @@ void Play_Manager::StartMusic(Remember& memory, const std::string& stage) {
 }
 
 // The clock carried over from the last try, the best time and the gold leaf if found before.
-void Play_Manager::ShowTimes(Remember& memory) {
-  PlayTime = memory.GetFloat(RunKeys::PlayTime).value_or(0.0f);
+void Play_Manager::ShowTimes(const RunMemory::Resume& resume) {
+  PlayTime = resume.playTime;
   if (PlayUI_Manager* ui = UI()) ui->Update_Time(PlayTime);
-  // The coins carried to the checkpoint come back with her; the ones before it stay behind her.
-  Run_Coin = memory.Get(RunKeys::CheckPoint).empty() ? 0 : eng::ParseInt(memory.Get(RunKeys::CheckPointCoin)).value_or(0);
+  Run_Coin = resume.coins;
   if (PlayUI_Manager* ui = UI()) ui->Update_Coin(Run_Coin);
 
   Data_Manager* data = Data_Manager::In();
@@ -214,8 +210,8 @@ void Play_Manager::ShowTimes(Remember& memory) {
 }
 
 // A retry starts at the checkpoint passed last; returns whether she stands at one.
-bool Play_Manager::PlaceAtCheckPoint(Remember& memory) {
-  const std::string checkName = memory.Get(RunKeys::CheckPoint);
+bool Play_Manager::PlaceAtCheckPoint(const RunMemory::Resume& resume) {
+  const std::string& checkName = resume.checkPoint;
   if (!checkName.empty()) {
     CheckPoint* check = Get_CheckPoint(checkName);
     if (!check) {
@@ -224,7 +220,7 @@ bool Play_Manager::PlaceAtCheckPoint(Remember& memory) {
                       "\"; the run starts from the beginning");
     } else if (Player* p = _Player.Get()) {
       p->transform().SetPosition(check->transform().Position());
-      const float dir = memory.GetFloat(RunKeys::CheckPointDirection).value_or(0.0f);
+      const float dir = resume.direction;
       if (PlayerControl* c = Ctrl(); c && dir < 0) {
         c->moveX = dir;
         c->Flip();
@@ -281,9 +277,7 @@ void Play_Manager::Hit_Damage(int _damage) {
 
 eng::Routine Play_Manager::KnockDown_CRT() {
   STATE = DirectorState::End;
-  Remember* mem = Remember::In();
-  mem->Set(RunKeys::PlayTime, eng::FloatToText(PlayTime));
-  mem->Plus(RunKeys::Deaths, "1");
+  RunMemory(Remember::In()).SaveKnockDown(PlayTime);
 
   StopMusicSource();
   PlaySound("Game_Over");
@@ -348,10 +342,8 @@ void Play_Manager::Add_Coin() {
 void Play_Manager::Check_Point(CheckPoint* _check) {
   if (!_check) return;
   PlaySound("CashRegister");
-  RememberSet(RunKeys::CheckPoint, _check->gameObject().Name());
   const PlayerControl* c = Ctrl();
-  RememberSet(RunKeys::CheckPointDirection, eng::FloatToText(c ? c->moveX : 1.0f));
-  RememberSet(RunKeys::CheckPointCoin, std::to_string(Run_Coin));
+  RunMemory(Remember::In()).SaveCheckPoint(_check->gameObject().Name(), c ? c->moveX : 1.0f, Run_Coin);
   if (auto* anim = _check->gameObject().GetComponent<eng::Animator>()) anim->Play("Check");
   StopRoutine("Check_CRT");
   StartRoutine(Check_CRT(), "Check_CRT");
@@ -405,7 +397,7 @@ eng::Routine Play_Manager::Clear_CRT() {
   if (services) {
     if (key == "1_Boss") {
       services->Post_Achievement("1BossClear");
-      if (mem->Get(RunKeys::Deaths).empty()) services->Post_Achievement("1BossNoDeathClear");
+      if (!RunMemory(mem).AnyDeath()) services->Post_Achievement("1BossNoDeathClear");
     } else if (key == "2_Boss") {
       services->Post_Achievement("2BossClear");
     }
@@ -510,21 +502,21 @@ void Play_Manager::Change_CameraScreenX(float _value) {
   screenXTween_.Kill();
   if (eng::FollowCamera* cam = _VirtualCamera.Get())
     screenXTween_ = TweenCameraValue(*cam, &eng::FollowCamera::ScreenX, _value);
-  RememberSet(RunKeys::ScreenX, eng::FloatToText(_value));
+  RunMemory(Remember::In()).SaveScreenX(_value);
 }
 
 void Play_Manager::Change_CameraScreenY(float _value) {
   screenYTween_.Kill();
   if (eng::FollowCamera* cam = _VirtualCamera.Get())
     screenYTween_ = TweenCameraValue(*cam, &eng::FollowCamera::ScreenY, _value);
-  RememberSet(RunKeys::ScreenY, eng::FloatToText(_value));
+  RunMemory(Remember::In()).SaveScreenY(_value);
 }
 
 void Play_Manager::Change_CameraFieldOfView(float _value) {
   fovTween_.Kill();
   if (eng::FollowCamera* cam = _VirtualCamera.Get())
     fovTween_ = TweenCameraValue(*cam, &eng::FollowCamera::FieldOfView, _value);
-  RememberSet(RunKeys::CameraFoV, eng::FloatToText(_value));
+  RunMemory(Remember::In()).SaveFieldOfView(_value);
 }
 
 void Play_Manager::Change_CameraFollow(eng::GameObject* _follow) {

@@ -16,6 +16,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/routine/Routine.h"
 #include "engine/tween/Tween.h"
+#include "game/foundation/RunMemory.h"
 #include "game/foundation/Singleton.h"
 #include "game/play/DirectorState.h"
 
@@ -104,11 +105,11 @@ class Play_Manager : public SingletonOnce<Play_Manager> {
   void StopEnemies() const;
   void PlayOnPlayer(const std::string& state) const;
   // The steps of Start_CRT, in order.
-  void RestoreCamera(Remember& memory);
+  void RestoreCamera(const RunMemory::Resume& resume);
   std::string NameTheLevel(Remember& memory);
   void StartMusic(Remember& memory, const std::string& stage);
-  void ShowTimes(Remember& memory);
-  bool PlaceAtCheckPoint(Remember& memory);
+  void ShowTimes(const RunMemory::Resume& resume);
+  bool PlaceAtCheckPoint(const RunMemory::Resume& resume);
   void BeginRun();
   eng::Tween screenXTween_, screenYTween_, fovTween_;
 };

@@ -1,8 +1,11 @@
 // Transient memory.
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "engine/app/Harness.h"
 #include "game/foundation/Remember.h"
+#include "game/foundation/RunMemory.h"
 
 namespace {
 
@@ -68,3 +71,51 @@ TEST_F(Memory, SetIfEmptyAndReadAsNumber) {
 }
 
 }  // namespace
+
+// The retry memory keeps its old keys and texts: a run saved by one build resumes the same.
+TEST_F(Memory, RetryMemorySavesUnderTheRunKeysAndRestoresWhatWasSaved) {
+  RunMemory run(&m);
+  EXPECT_FALSE(run.AnyDeath());
+  const RunMemory::Resume fresh = run.Restore();
+  EXPECT_EQ(fresh.checkPoint, "");
+  EXPECT_EQ(fresh.playTime, 0.0f);
+  EXPECT_FALSE(fresh.screenX || fresh.screenY || fresh.fieldOfView) << "unset: the scene's own camera";
+
+  run.SaveCheckPoint("CP_2", -1, 7);
+  run.SaveScreenX(0.35f);
+  run.SaveScreenY(0.6f);
+  run.SaveFieldOfView(45);
+  run.SaveKnockDown(12.5f);
+  run.SaveKnockDown(20.25f);
+  const std::pair<const char*, const char*> stored[] = {
+      {"CheckPoint", "CP_2"},   {"CheckPoint_Direction", "-1"}, {"CheckPoint_Coin", "7"}, {"PlayTime", "20.25"},
+      {"Play_Death", "2"},      {"Play_ScreenX", "0.35"},       {"Play_ScreenY", "0.6"},  {"Play_CameraFoV", "45"}};
+  for (const auto& [key, text] : stored) EXPECT_EQ(m.Get(key), text) << key;
+
+  const RunMemory::Resume r = run.Restore();
+  EXPECT_EQ(r.checkPoint, "CP_2");
+  EXPECT_EQ(r.direction, -1.0f);
+  EXPECT_EQ(r.coins, 7);
+  EXPECT_EQ(r.playTime, 20.25f);
+  EXPECT_EQ(r.screenX, 0.35f);
+  EXPECT_EQ(r.screenY, 0.6f);
+  EXPECT_EQ(r.fieldOfView, 45.0f);
+  EXPECT_TRUE(run.AnyDeath());
+
+  // The menu's level start empties the keys: the next run starts fresh.
+  for (const auto& k : Remember::RunKeys()) m.Set(k, "");
+  EXPECT_FALSE(run.AnyDeath());
+  EXPECT_EQ(run.Restore().checkPoint, "");
+  EXPECT_EQ(run.Restore().coins, 0) << "coins come back only with a checkpoint";
+  EXPECT_FALSE(run.Restore().screenX);
+}
+
+TEST(RetryMemory, WithoutAStoreSavesNothingAndRestoresAFreshRun) {
+  RunMemory run(nullptr);
+  run.SaveCheckPoint("CP_1", 1, 3);
+  run.SaveKnockDown(3);
+  run.SaveScreenX(1);
+  EXPECT_FALSE(run.AnyDeath());
+  EXPECT_EQ(run.Restore().checkPoint, "");
+  EXPECT_EQ(run.Restore().playTime, 0.0f);
+}

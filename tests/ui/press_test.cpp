@@ -165,15 +165,15 @@ TEST_F(UiPress, PressedAndDisabledLooks) {
   EXPECT_EQ(QuadOf(Collect(), sprite)->color, Color{});
   Press(kLowOnly);
   h.StepFrames(1);
-  EXPECT_EQ(QuadOf(Collect(), sprite)->color, low->pressedColor_);
+  EXPECT_EQ(QuadOf(Collect(), sprite)->color, low->PressedColor());
   Release(kLowOnly);
   h.StepFrames(1);
   EXPECT_EQ(QuadOf(Collect(), sprite)->color, Color{});
   low->SetInteractable(false);
-  EXPECT_EQ(QuadOf(Collect(), sprite)->color, low->disabledColor_);
+  EXPECT_EQ(QuadOf(Collect(), sprite)->color, low->DisabledColor());
   // The scale look shrinks the button and its children about its pivot while held.
   low->SetInteractable(true);
-  low->transition_ = Transition::Scale;
+  low->SetTransition(Transition::Scale);
   Press(kLowOnly);
   h.StepFrames(1);
   const auto q = QuadOf(Collect(), sprite);

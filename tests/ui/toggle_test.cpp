@@ -115,6 +115,43 @@ TEST(UiToggleScene, ConfiguredFromSceneData) {
   EXPECT_EQ(probe->calls, (Calls{"flag on", "fixed"}));
 }
 
+// Scene data goes through the same setter as game code, after the references are found: a
+// toggle that is off shows its mark off at once, even in a hidden panel that has not woken.
+TEST(UiToggleScene, CheckMarkFromSceneDataFollowsTheStateBeforeTheToggleWakes) {
+  const char* scene = R"({
+    "objects": [
+      {"name": "Canvas", "components": [{"type": "Canvas"}],
+       "children": [
+        {"name": "Mark", "components": [{"type": "RectTransform", "SizeDelta": [40, 40]},
+                                        {"type": "Image", "Sprite": "art/check"}]},
+        {"name": "Other", "components": [{"type": "RectTransform", "SizeDelta": [40, 40]},
+                                         {"type": "Image", "Sprite": "art/box"}]},
+        {"name": "Panel", "active": false, "children": [
+          {"name": "Sound_TG", "components": [
+            {"type": "RectTransform", "SizeDelta": [80, 80]},
+            {"type": "Toggle", "Graphic": "Canvas/Mark", "IsOn": false, "TargetGraphic": "Canvas/Other"}]}]}]}
+    ]
+  })";
+  Harness h;
+  ASSERT_TRUE(h.engine().Scenes().LoadFromJson("UiToggleHidden", nlohmann::json::parse(scene)));
+  h.StepFrames(1);
+  Toggle* toggle = h.engine().GetWorld().FindByPath("Canvas/Panel/Sound_TG")->GetComponent<Toggle>();
+  ASSERT_TRUE(toggle);
+  ASSERT_FALSE(toggle->Awoken());
+  Image* mark = FindObject("Canvas/Mark")->GetComponent<Image>();
+  Image* other = FindObject("Canvas/Other")->GetComponent<Image>();
+  EXPECT_EQ(toggle->CheckGraphic(), mark);
+  EXPECT_EQ(toggle->TargetGraphic(), other);
+  EXPECT_FALSE(mark->CheckShown()) << "an off toggle hides its mark";
+  EXPECT_FALSE(QuadOf(Collect(), "art/check"));
+  // Moved in code: the old mark is an ordinary picture again, the new one follows the state.
+  toggle->SetCheckGraphic(other);
+  EXPECT_TRUE(mark->CheckShown());
+  EXPECT_FALSE(other->CheckShown());
+  toggle->SetIsOnWithoutNotify(true);
+  EXPECT_TRUE(other->CheckShown());
+}
+
 TEST(UiToggleScene, BadWidgetDataNamesTheField) {
   Harness h;
   auto doc = nlohmann::json::parse(kScene);
