@@ -1,5 +1,6 @@
 #include "game/GameTypes.h"
 
+#include "game/bosses/BossesTypes.h"
 #include "game/foundation/FoundationTypes.h"
 #include "game/frontend/FrontendTypes.h"
 #include "game/level/LevelTypes.h"
@@ -18,4 +19,5 @@ void RegisterGameTypes() {
   RegisterPlayerTypes();
   RegisterLevelTypes();
   RegisterMapsTypes();
+  RegisterBossesTypes();
 }

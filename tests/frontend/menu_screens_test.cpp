@@ -19,6 +19,7 @@ namespace {
 constexpr const char* kBox = "Canvas/Tab/Window/Box";
 constexpr const char* kStageTab = "Canvas/Tab/Window/Box/Tab_Set/Stage_Tab";
 constexpr const char* kLevels1 = "Canvas/Tab/Window/Box/Tab_Set/Stage_Tab/Level_Set/Stage_1_Levels/";
+constexpr const char* kLevels2 = "Canvas/Tab/Window/Box/Tab_Set/Stage_Tab/Level_Set/Stage_2_Levels/";
 constexpr const char* kHint = "Canvas/Tab/Window/Box/Tab_Set/Stage_Tab/Lock_Hint";
 
 class MenuScreens : public ::testing::Test {
@@ -75,6 +76,11 @@ class MenuScreens : public ::testing::Test {
     Tap(std::string(kStageTab) + "/Stage_Set/Stage_1/Cover");  // stage 1 starts selected
     h.StepSeconds(0.8f);
     ASSERT_TRUE(Shown(std::string(kLevels1) + "Level_1"));
+  }
+  // Stage 2 open and the last one played, with its first level (which has no scene yet) open.
+  void OpenStage2() {
+    Data().Add_currentDATA("Stage_Unlock_List", "2_1");
+    Data().Set_currentDATA("Player_LastStage", "2");  // the stage tab wakes on it
   }
 };
 
@@ -144,14 +150,14 @@ TEST_F(MenuScreens, TheBackKeyClosesTheOpenServicesScreenAndNothingElse) {
 // key: the menu's order closes the windows under it first, then leaves the popup to be answered.
 TEST_F(MenuScreens, ThePopupsOfTheMenuStayInFrontAndAnsweredThroughTheBackKey) {
   OpenMenu();
-  Data().Add_currentDATA("Stage_Unlock_List", "1_Boss");
+  OpenStage2();
   struct Case {
     const char* name;
     std::vector<const char*> taps;
     const char* button;  // the popup's answer, under its root
   } cases[] = {
-      {"coming soon", {"Canvas/Main_Window/Play_Btn", "Canvas/Tab/Window/Box/Tab_Set/Stage_Tab/Stage_Set/Stage_1/Cover",
-                       "Canvas/Tab/Window/Box/Tab_Set/Stage_Tab/Level_Set/Stage_1_Levels/Level_Boss"}, "Message_Set/OK"},
+      {"coming soon", {"Canvas/Main_Window/Play_Btn", "Canvas/Tab/Window/Box/Tab_Set/Stage_Tab/Stage_Set/Stage_2/Cover",
+                       "Canvas/Tab/Window/Box/Tab_Set/Stage_Tab/Level_Set/Stage_2_Levels/Level_1"}, "Message_Set/OK"},
       {"reset", {"Canvas/Main_Window/Option_Btn", "Canvas/Tab/Window/Box/Tab_Set/Option_Tab/Reset_Btn"}, "SelectText_Set/No"},
       {"quit", {}, "SelectText_Set/No"},
   };
@@ -224,7 +230,7 @@ TEST_F(MenuScreens, ALockedLevelOrStageShakesAndSaysWhatOpensIt) {
   const eng::Vec3 stageRest = Find(std::string(kStageTab) + "/Stage_Set/Stage_2").transform().LocalPosition();
   Tap(lock2);
   EXPECT_EQ(Plays("Girl_Dame"), dame + 3);
-  EXPECT_EQ(hint->GetText(), "Clear Stage 1 Boss in 02:00 or less to open");
+  EXPECT_EQ(hint->GetText(), "Clear Stage 1 Boss in 02:30 or less to open");
   EXPECT_TRUE(Shown(kHint));
   h.StepSeconds(0.6f);
   EXPECT_FLOAT_EQ(Find(std::string(kStageTab) + "/Stage_Set/Stage_2").transform().LocalPosition().x, stageRest.x);
@@ -234,15 +240,19 @@ TEST_F(MenuScreens, ALockedLevelOrStageShakesAndSaysWhatOpensIt) {
 // start button and medal times for it.
 TEST_F(MenuScreens, AnOpenLevelStillToBeBuiltSaysComingSoonAtTheTap) {
   OpenMenu();
-  Data().Add_currentDATA("Stage_Unlock_List", "1_Boss");
-  OpenStage1Levels();
-  ASSERT_FALSE(Main_Manager::LevelSceneExists("1", "Boss")) << "pick a level without a scene for this test";
-  Tap(std::string(kLevels1) + "Level_Boss");
+  OpenStage2();
+  ASSERT_FALSE(Main_Manager::LevelSceneExists("2", "1")) << "pick a level without a scene for this test";
+  Tap("Canvas/Main_Window/Play_Btn");
+  h.StepSeconds(0.8f);
+  Tap(std::string(kStageTab) + "/Stage_Set/Stage_2/Cover");
+  h.StepSeconds(0.8f);
+  ASSERT_TRUE(Shown(std::string(kLevels2) + "Level_1"));
+  Tap(std::string(kLevels2) + "Level_1");
   h.StepSeconds(0.6f);
   EXPECT_EQ(OpenPopups(), 1u);
   EXPECT_EQ(NewestPopupText(), Main_Manager::kComingSoon);
   EXPECT_FALSE(Shown(std::string(kStageTab) + "/StageInfo_Window"));
-  EXPECT_FALSE(Find(std::string(kLevels1) + "Level_Boss").GetComponent<StageLevel>()->IsSelected);
+  EXPECT_FALSE(Find(std::string(kLevels2) + "Level_1").GetComponent<StageLevel>()->IsSelected);
 }
 
 // The reset asks with a warning of what is lost, and the open tab's button stands out.

@@ -1,4 +1,5 @@
 #include "engine/app/EngineTypes.h"
+#include "game/bosses/BossesTypes.h"
 #include "game/foundation/FoundationTypes.h"
 #include "game/frontend/FrontendTypes.h"
 #include "game/level/LevelTypes.h"
@@ -18,5 +19,7 @@ void SetUpTestProgram() {
   RegisterPlayTypes();
   RegisterPlayerTypes();
   RegisterLevelTypes();
+  // The boss finish scene, which a boss level leads to.
+  RegisterBossesTypes();
   testsetup::UseGameIdentity();
 }

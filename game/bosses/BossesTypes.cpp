@@ -1,0 +1,16 @@
+#include "game/bosses/BossesTypes.h"
+
+#include "engine/reflect/Reflect.h"
+#include "game/bosses/BossCat.h"
+#include "game/bosses/BossFinish_Manager.h"
+#include "game/bosses/BossFinish_Window.h"
+#include "game/bosses/BossKitten.h"
+#include "game/bosses/Boss_1.h"
+
+void RegisterBossesTypes() {
+  GL_REGISTER(BossCat);
+  GL_REGISTER(BossFinish_Manager);
+  GL_REGISTER(BossFinish_Window);
+  GL_REGISTER(BossKitten);
+  GL_REGISTER(Boss_1);
+}

@@ -1,0 +1,6 @@
+// Registers the cat fight's and the boss finish scenes' components by name for scene files,
+// templates and messages. Call once before the first scene loads: from main, or from a test
+// program's setup.
+#pragma once
+
+void RegisterBossesTypes();
