@@ -350,8 +350,9 @@ hud_children = [
                                       img("art/hud/cue_panel", PreserveAspect=False, RaycastTarget=False)]),
                   obj("Text", comps=[rect(*FULL, CENTER, [0, 0], [0, 0]),
                                      text("Ready...", 96, Bold=True, Color="#3B2A33")])]),
+    # A soft flash, a third as bright as white: it marks a hit without strobing the screen.
     obj("Blink", active=False, comps=[rect(*FULL, CENTER, [0, 0], [0, 0]), img("art/ui/white_flash", PreserveAspect=False,
-                                                                            RaycastTarget=False)]),
+                                                                            RaycastTarget=False, Color="#FFFFFF55")]),
     obj("GameOver", active=False, comps=[rect(*FULL, CENTER, [0, 0], [0, 0]), {"type": "CanvasGroup"}], children=[
         obj("Dim", comps=[rect(*FULL, CENTER, [0, 0], [0, 0]), img("art/ui/dim", PreserveAspect=False)]),
         obj("Window", comps=[rect(CENTER, CENTER, CENTER, [760, 520], [0, 40]), img("art/ui/gameover/window", RaycastTarget=False)]),
