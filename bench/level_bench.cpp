@@ -1,10 +1,13 @@
-// Level_1_1 played by its recorded clear for 60 s of game time (3600 frames of 1/60 s, as
-// goldleaf --headless runs), from a fresh load per iteration. Reports frames simulated per
-// second of wall time and the share of the time spent in the physics step: the bridge's
-// FixedStep (transform sync, the Box2D step and the delivery of contacts), timed on its own
-// by clocks placed either side of it in the engine's system list. Nothing is drawn, as in a
-// headless run without a screenshot.
+// Each level played by its recorded clear for 60 s of game time (3600 frames of 1/60 s, as
+// goldleaf --headless runs), from a fresh load per iteration. The first frame, which
+// starts the scene, is left out. Reports frames simulated per second of CPU time and the
+// share of the time spent in the physics step: the bridge's FixedStep (transform sync, the
+// Box2D step and the delivery of contacts), timed on its own by clocks placed either side
+// of it in the engine's system list; game_over_physics is the rest (game and engine code)
+// against it. Nothing is drawn, as in a headless run without a screenshot.
 #include <benchmark/benchmark.h>
+
+#include <time.h>
 
 #include <chrono>
 #include <fstream>
@@ -23,34 +26,39 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+// CPU time of this thread: other work on a shared machine does not count.
+double CpuNow() {
+  timespec ts{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+  return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
+}
 
 // Two markers around the physics system: the first starts the clock, the second stops it.
 struct PhysicsClock {
-  Clock::time_point started;
+  double started = 0;
   double seconds = 0;
 };
 struct ClockStart : eng::EngineSystem {
   PhysicsClock* c = nullptr;
-  void FixedStep(float) override { c->started = Clock::now(); }
+  void FixedStep(float) override { c->started = CpuNow(); }
 };
 struct ClockStop : eng::EngineSystem {
   PhysicsClock* c = nullptr;
-  void FixedStep(float) override { c->seconds += std::chrono::duration<double>(Clock::now() - c->started).count(); }
+  void FixedStep(float) override { c->seconds += CpuNow() - c->started; }
 };
 
-std::string Input() {
-  std::ifstream in(std::string(GOLDLEAF_SOURCE_ASSETS) + "/../tests/levels/inputs/Level_1_1.txt");
+std::string Input(const std::string& level) {
+  std::ifstream in(std::string(GOLDLEAF_SOURCE_ASSETS) + "/../tests/levels/inputs/" + level + ".txt");
   std::stringstream s;
   s << in.rdbuf();
   return s.str();
 }
 
-void BM_Level_1_1_SixtySeconds(benchmark::State& state) {
+void BM_LevelSixtySeconds(benchmark::State& state, const char* level) {
   eng::Log::SetEcho(false);
-  const eng::InputScript script = eng::ParseInputScript(Input(), "Level_1_1.txt");
+  const eng::InputScript script = eng::ParseInputScript(Input(level), std::string(level) + ".txt");
   if (!script.Ok() || script.actions.empty()) {
-    state.SkipWithError("no recorded input for Level_1_1");
+    state.SkipWithError("no recorded input");
     return;
   }
   double physics = 0, total = 0;
@@ -61,8 +69,8 @@ void BM_Level_1_1_SixtySeconds(benchmark::State& state) {
     eng::InputScriptPlayer player;
     player.Load(script.actions);
     h->engine().AddSystem(&player);
-    if (!h->LoadScene("Level_1_1")) {
-      state.SkipWithError("Level_1_1 did not load");
+    if (!h->LoadScene(level)) {
+      state.SkipWithError("the level did not load");
       return;
     }
     PhysicsClock clock;
@@ -76,11 +84,13 @@ void BM_Level_1_1_SixtySeconds(benchmark::State& state) {
     h->engine().AddSystem(&stop);
     state.ResumeTiming();
 
-    const auto t0 = Clock::now();
-    h->StepFrames(3600);
-    total += std::chrono::duration<double>(Clock::now() - t0).count();
+    h->StepFrames(1);  // the scene's start
+    clock.seconds = 0;
+    const double t0 = CpuNow();
+    h->StepFrames(3599);
+    total += CpuNow() - t0;
     physics += clock.seconds;
-    frames += 3600;
+    frames += 3599;
 
     state.PauseTiming();
     h->engine().RemoveSystem(&start);
@@ -89,11 +99,14 @@ void BM_Level_1_1_SixtySeconds(benchmark::State& state) {
     h.reset();
     state.ResumeTiming();
   }
-  state.counters["frames_per_wall_s"] = static_cast<double>(frames) / total;
+  state.counters["frames_per_cpu_s"] = static_cast<double>(frames) / total;
   state.counters["physics_share"] = physics / total;
   state.counters["game_over_physics"] = (total - physics) / physics;
 }
-BENCHMARK(BM_Level_1_1_SixtySeconds)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK_CAPTURE(BM_LevelSixtySeconds, Level_1_1, "Level_1_1")->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK_CAPTURE(BM_LevelSixtySeconds, Level_1_2, "Level_1_2")->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK_CAPTURE(BM_LevelSixtySeconds, Level_1_3, "Level_1_3")->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK_CAPTURE(BM_LevelSixtySeconds, Level_1_4, "Level_1_4")->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
 

@@ -2,6 +2,10 @@
 
 #include <SDL.h>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -34,6 +38,11 @@ double Now() {
   using namespace std::chrono;
   return duration<double>(steady_clock::now().time_since_epoch()).count();
 }
+
+// Taken while the program's statics are made, before main: the start of "first frame
+// after the start" in --stats.
+const double gProcessStart = Now();
+double ProcessStart() { return gProcessStart; }
 
 // Assets beside the executable when installed that way, else the ones the game names.
 void ChooseAssets(const AppConfig& app, Engine::Config& config) {
@@ -163,7 +172,10 @@ int Finish(Session& s) {
     if (!s.ScreenshotAsked()) std::fprintf(stderr, "%s: the run ended before the screenshot\n", program);
     status = 1;
   }
-  if (s.options().stats) std::printf("%s\n", s.stats().Report().c_str());
+  if (s.options().stats) {
+    std::printf("%s\n", s.stats().Report().c_str());
+    std::printf("%s\n", FrameStats::ProcessReport(s.stats().FirstFrame()).c_str());
+  }
   return status;
 }
 
@@ -195,6 +207,7 @@ int RunHeadless(const AppConfig& app, const AppOptions& o, const fs::path& dataD
     const double start = Now();
     engine.Frame(kHeadlessFrame);
     s.stats().Add(Now() - start);
+    s.stats().MarkFirstFrame(Now() - ProcessStart());
   }
   return Finish(s);
 }
@@ -223,8 +236,16 @@ class Window {
       std::fprintf(stderr, "%s: cannot open a window: %s\n", program, SDL_GetError());
       return false;
     }
+    // SDL's software renderer would otherwise show its frames through an OpenGL texture:
+    // on a machine without a GPU that loads Mesa (about 100 MB) and makes every present
+    // a software GL draw. Its own framebuffer goes straight to the window.
+    const char* driver = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+    if (driver && SDL_strcasecmp(driver, "software") == 0) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-    if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    if (!renderer_) {
+      SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+      renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    }
     if (!renderer_) {
       std::fprintf(stderr, "%s: cannot draw into the window: %s\n", program, SDL_GetError());
       return false;
@@ -260,6 +281,12 @@ class Window {
 };
 
 int RunWindowed(const AppConfig& app, const AppOptions& o, const fs::path& dataDir, std::vector<InputAction> script) {
+#ifdef __GLIBC__
+  // Pictures are made and freed in blocks of megabytes. With glibc's sliding threshold,
+  // once one such block has been freed the next ones come from heaps that do not give
+  // memory back; a fixed threshold maps each block and returns it when it is freed.
+  mallopt(M_MMAP_THRESHOLD, 4 * 1024 * 1024);
+#endif
   SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
   SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
   SDL_SetHint(SDL_HINT_ORIENTATIONS, OrientationHint("Landscape"));
@@ -325,12 +352,11 @@ int RunWindowed(const AppConfig& app, const AppOptions& o, const fs::path& dataD
     if (o.at && !s.ScreenshotAsked() && engine.GetTime().unscaledNow + std::min(dt, 1.0 / 3.0) >= *o.at - 1e-6)
       s.RequestScreenshot();
     engine.Frame(static_cast<float>(dt));
-    // Batched drawing runs at the flush: count it as the frame's work, the wait for the
-    // display in the present after it not.
-    SDL_RenderFlush(window.renderer());
-    s.stats().Add(Now() - start);
-    last = start;
+    // The present counts: with the software renderer it is the copy to the screen.
     SDL_RenderPresent(window.renderer());
+    s.stats().Add(Now() - start);
+    s.stats().MarkFirstFrame(Now() - ProcessStart());
+    last = start;
     // Pace to the target frame rate; with vsync the present has usually waited already.
     const double period = 1.0 / std::max(1, platform.targetFrameRate);
     const double left = period - (Now() - start);

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include <sys/resource.h>
+
 namespace eng {
 
 namespace {
@@ -21,6 +23,7 @@ void FrameStats::Add(double seconds) {
   if (!std::isfinite(seconds) || seconds < 0) seconds = 0;
   ++count_;
   worst_ = std::max(worst_, seconds);
+  if (count_ > 1) worstAfterFirst_ = std::max(worstAfterFirst_, seconds);
   ++buckets_[BucketOf(seconds)];
   if (exact_.size() < kExactFrames) {
     if (exact_.capacity() == 0) exact_.reserve(kExactFrames);
@@ -57,14 +60,32 @@ FrameStats::Summary FrameStats::Summarize() const {
     s.p99 = rank(0.99);
   }
   s.worst = worst_;
+  s.worstAfterFirst = worstAfterFirst_;
   return s;
 }
 
 std::string FrameStats::Report() const {
   const Summary s = Summarize();
+  char line[200];
+  std::snprintf(line, sizeof line,
+                "frames %zu: median %.2f ms, p90 %.2f ms, p99 %.2f ms, worst %.2f ms, worst after the first %.2f ms",
+                count_, s.median * 1e3, s.p90 * 1e3, s.p99 * 1e3, s.worst * 1e3, s.worstAfterFirst * 1e3);
+  return line;
+}
+
+long FrameStats::ResidentPeakBytes() {
+  rusage u{};
+  if (getrusage(RUSAGE_SELF, &u) != 0) return 0;
+  return u.ru_maxrss * 1024L;  // Linux counts kilobytes
+}
+
+std::string FrameStats::ProcessReport(double firstFrameSeconds) {
   char line[160];
-  std::snprintf(line, sizeof line, "frames %zu: median %.2f ms, p90 %.2f ms, p99 %.2f ms, worst %.2f ms", count_,
-                s.median * 1e3, s.p90 * 1e3, s.p99 * 1e3, s.worst * 1e3);
+  const long peak = ResidentPeakBytes();
+  int n = std::snprintf(line, sizeof line, "resident peak %.0f MB", static_cast<double>(peak) / (1024.0 * 1024.0));
+  if (firstFrameSeconds >= 0 && n > 0 && static_cast<size_t>(n) < sizeof line)
+    std::snprintf(line + n, sizeof line - static_cast<size_t>(n), ", first frame %.3f s after the start",
+                  firstFrameSeconds);
   return line;
 }
 

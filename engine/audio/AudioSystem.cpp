@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/audio/AudioSource.h"
+#include "engine/audio/MappedFile.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
@@ -52,7 +53,12 @@ std::shared_ptr<AudioClip> AudioSystem::LoadClip(std::string_view path) {
   if (auto it = clips_.find(path); it != clips_.end()) return it->second;
   const auto file = Resources::Find(path, kClipExtensions);
   if (!file) return nullptr;  // absent clips are looked up again next time
-  const auto bytes = Resources::ReadFile(*file);
+  // Mapped, so that a track's length costs the pages of its header, not a copy of it all.
+  const MappedFile mapped(*file);
+  std::optional<std::string> read;
+  if (!mapped) read = Resources::ReadFile(*file);
+  const std::optional<std::string_view> bytes =
+      mapped ? std::optional<std::string_view>(mapped.View()) : read ? std::optional<std::string_view>(*read) : std::nullopt;
   std::shared_ptr<AudioClip> clip;
   if (bytes) {
     if (const auto info = ReadClipInfo(*bytes)) {

@@ -22,6 +22,34 @@ bool Uncompressed(std::uint32_t format) { return format == 1 || format == 3 || f
 
 }  // namespace
 
+std::optional<WavPcm> FindWavPcm(std::string_view b, std::uint64_t fileSize) {
+  if (b.size() < 12 || !Tag(b, 0, "RIFF") || !Tag(b, 8, "WAVE")) return std::nullopt;
+  std::optional<WavPcm> pcm;
+  bool haveFmt = false;
+  size_t at = 12;
+  while (at + 8 <= b.size()) {
+    const std::string_view id = b.substr(at, 4);
+    const std::uint64_t declared = U32(b, at + 4);
+    const size_t body = at + 8;
+    if (id == "fmt ") {
+      if (declared < 16 || body + 16 > b.size()) return std::nullopt;
+      const std::uint32_t format = U16(b, body), bits = U16(b, body + 14);
+      const std::uint16_t channels = static_cast<std::uint16_t>(U16(b, body + 2));
+      if (format != 1 || bits != 16 || channels == 0 || U16(b, body + 12) != 2u * channels) return std::nullopt;
+      pcm = WavPcm{0, 0, U32(b, body + 4), channels};
+      haveFmt = true;
+    } else if (id == "data") {
+      if (!haveFmt || body + declared > fileSize) return std::nullopt;
+      const std::uint64_t frame = 2u * pcm->channels;
+      pcm->offset = body;
+      pcm->bytes = declared - declared % frame;
+      return pcm->bytes > 0 ? pcm : std::nullopt;
+    }
+    at = body + declared + (declared & 1);
+  }
+  return std::nullopt;
+}
+
 std::optional<ClipInfo> ReadWavInfo(std::string_view b) {
   if (b.size() < 12 || !Tag(b, 0, "RIFF") || !Tag(b, 8, "WAVE")) return std::nullopt;
   bool haveFmt = false, haveData = false, haveFact = false;

@@ -22,6 +22,16 @@ struct ClipInfo {
 std::optional<ClipInfo> ReadWavInfo(std::string_view bytes);
 // Ogg Vorbis or Ogg Opus: rate from the first packet, length from the last page's granule.
 std::optional<ClipInfo> ReadOggInfo(std::string_view bytes);
+// Where the samples of a plain 16-bit PCM WAV lie in its file, so that they can be
+// converted straight from the file. Nothing for any other format, or when the data
+// chunk is not wholly in `bytes` (only the head of the file is needed: `fileSize` says
+// how long the whole file is).
+struct WavPcm {
+  std::uint64_t offset = 0, bytes = 0;  // the data chunk's samples, whole frames only
+  std::uint32_t sampleRate = 0;
+  std::uint16_t channels = 0;
+};
+std::optional<WavPcm> FindWavPcm(std::string_view head, std::uint64_t fileSize);
 // Whichever of the two the bytes are; nothing for anything else.
 std::optional<ClipInfo> ReadClipInfo(std::string_view bytes);
 

@@ -6,15 +6,19 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/audio/AudioBackend.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSystem.h"
+#include "engine/audio/ClipFormat.h"
 #include "engine/audio/Limiter.h"
+#include "engine/audio/MappedFile.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 
@@ -22,6 +26,12 @@ namespace eng {
 namespace {
 
 constexpr int kMaxChannels = 1024;
+// Clips this long or longer (the music) are decoded when they start playing and let go
+// again once they have been silent for kReleaseAfterTicks frames: decoded for the device
+// (floats) every track would stay resident at twice its file's size. Shorter clips (the
+// effects) are decoded when they load and stay ready.
+constexpr std::uint64_t kDecodeOnPlayBytes = 1 << 20;
+constexpr std::uint64_t kReleaseAfterTicks = 600;
 
 class MixerBackend final : public AudioBackend {
  public:
@@ -52,25 +62,21 @@ class MixerBackend final : public AudioBackend {
   AudioBackendKind Kind() const override { return AudioBackendKind::Device; }
 
   bool Prepare(const AudioClip& clip, std::optional<std::string_view> bytes) override {
-    if (chunks_.count(&clip)) return true;
-    std::optional<std::string> read;
-    if (!bytes) {
-      read = Resources::ReadFile(clip.File());
-      if (!read) return false;
-      bytes = *read;
+    if (chunks_.count(&clip) || deferred_.count(&clip)) return true;
+    std::error_code ec;
+    const std::uintmax_t size = bytes ? bytes->size() : std::filesystem::file_size(clip.File(), ec);
+    if (!ec && size >= kDecodeOnPlayBytes) {
+      deferred_.insert(&clip);  // its header was read when it loaded
+      return true;
     }
-    Mix_Chunk* chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size())), 1);
-    if (!chunk) {
-      Log::Error("Audio: cannot decode " + clip.File().generic_string() + ": " + Mix_GetError());
-      return false;
-    }
-    chunks_[&clip] = chunk;
-    return true;
+    return Decode(clip, bytes);
   }
 
   void Start(std::uint64_t voice, const AudioClip& clip, double position, bool loop, float volume) override {
     auto found = chunks_.find(&clip);
+    if (found == chunks_.end() && deferred_.count(&clip) && Decode(clip, std::nullopt)) found = chunks_.find(&clip);
     if (found == chunks_.end()) return;
+    lastSounded_[&clip] = ticks_;
     int ch = ChannelOf(voice);
     if (ch >= 0) {
       Mix_HaltChannel(ch);
@@ -81,6 +87,7 @@ class MixerBackend final : public AudioBackend {
     }
     Channel& c = channels_[static_cast<size_t>(ch)];
     c.voice = voice;
+    c.clip = &clip;
     c.draining = false;
     Mix_Chunk* chunk = found->second;
     const size_t total = chunk->alen;
@@ -136,8 +143,22 @@ class MixerBackend final : public AudioBackend {
   }
 
   void Tick() override {
+    ++ticks_;
     for (size_t i = 0; i < channels_.size(); ++i)
       if (channels_[i].draining && !Mix_Playing(static_cast<int>(i))) Release(channels_[i]);
+    // Long clips decoded for playing go once no channel has sounded them for a while.
+    for (const AudioClip* clip : deferred_) {
+      auto chunk = chunks_.find(clip);
+      if (chunk == chunks_.end()) continue;
+      bool sounding = false;
+      for (size_t i = 0; i < channels_.size() && !sounding; ++i)
+        sounding = channels_[i].clip == clip && (channels_[i].voice != 0 || Mix_Playing(static_cast<int>(i)));
+      if (sounding) {
+        lastSounded_[clip] = ticks_;
+      } else if (ticks_ - lastSounded_[clip] > kReleaseAfterTicks) {
+        Forget(clip);
+      }
+    }
   }
 
  private:
@@ -159,8 +180,70 @@ class MixerBackend final : public AudioBackend {
     }
   }
 
+  // Decodes `clip` (from `bytes`, else its file) into chunks_.
+  bool Decode(const AudioClip& clip, std::optional<std::string_view> bytes) {
+    std::optional<std::string> read;
+    std::unique_ptr<MappedFile> file;
+    if (!bytes) {
+      file = std::make_unique<MappedFile>(clip.File());
+      if (*file) {
+        bytes = file->View();
+      } else {
+        read = Resources::ReadFile(clip.File());
+        if (!read) return false;
+        bytes = *read;
+      }
+    }
+    if (DecodePcmToFloat(clip, *bytes)) return true;
+    Mix_Chunk* chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size())), 1);
+    if (!chunk) {
+      Log::Error("Audio: cannot decode " + clip.File().generic_string() + ": " + Mix_GetError());
+      return false;
+    }
+    chunks_[&clip] = chunk;
+    return true;
+  }
+  // 16-bit samples at the device's rate and channels for a device that mixes floats: each
+  // sample times 1/32768, exactly what SDL's conversion gives, in a few milliseconds where
+  // SDL's loader takes tens (a track starting would show as a hitch).
+  bool DecodePcmToFloat(const AudioClip& clip, std::string_view bytes) {
+    if (format_ != AUDIO_F32SYS) return false;
+    const std::optional<WavPcm> pcm = FindWavPcm(bytes, bytes.size());
+    if (!pcm || pcm->sampleRate != static_cast<std::uint32_t>(rate_) ||
+        pcm->channels != static_cast<std::uint16_t>(deviceChannels_) || pcm->bytes / 2 * sizeof(float) > 0x7fffffffu)
+      return false;
+    std::vector<float>& out = converted_[&clip];
+    out.resize(static_cast<size_t>(pcm->bytes / 2));
+    const auto* in = reinterpret_cast<const unsigned char*>(bytes.data() + pcm->offset);
+    for (size_t i = 0; i < out.size(); ++i) {
+      const auto v = static_cast<std::int16_t>(static_cast<std::uint16_t>(in[2 * i] | (in[2 * i + 1] << 8)));
+      out[i] = static_cast<float>(v) * (1.0f / 32768.0f);
+    }
+    Mix_Chunk* chunk = Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(out.data()), static_cast<Uint32>(out.size() * sizeof(float)));
+    if (!chunk) {
+      converted_.erase(&clip);
+      return false;
+    }
+    chunks_[&clip] = chunk;
+    return true;
+  }
+  // Frees a decoded clip that no channel is using.
+  void Forget(const AudioClip* clip) {
+    auto it = chunks_.find(clip);
+    if (it == chunks_.end()) return;
+    for (size_t i = 0; i < channels_.size(); ++i)
+      if (channels_[i].clip == clip) {
+        Mix_HaltChannel(static_cast<int>(i));
+        Release(channels_[i]);
+      }
+    Mix_FreeChunk(it->second);  // a quick-loaded chunk leaves its samples to us
+    chunks_.erase(it);
+    converted_.erase(clip);
+  }
+
   struct Channel {
     std::uint64_t voice = 0;    // 0: no voice owns it
+    const AudioClip* clip = nullptr;  // what it plays
     bool draining = false;      // ended for us, maybe still sounding its tail
     Mix_Chunk* part = nullptr;  // a view into (or rotated copy of) a clip's chunk
     std::vector<Uint8> rotated;
@@ -203,10 +286,15 @@ class MixerBackend final : public AudioBackend {
   void Release(Channel& c) {
     FreePart(c);
     c.voice = 0;
+    c.clip = nullptr;
     c.draining = false;
   }
 
   std::unordered_map<const AudioClip*, Mix_Chunk*> chunks_;
+  std::unordered_set<const AudioClip*> deferred_;  // long clips: decoded while they play
+  std::unordered_map<const AudioClip*, std::uint64_t> lastSounded_;
+  std::uint64_t ticks_ = 0;
+  std::unordered_map<const AudioClip*, std::vector<float>> converted_;  // behind quick-loaded chunks
   std::vector<Channel> channels_;
   int rate_ = 44100;
   size_t frameBytes_ = 4;

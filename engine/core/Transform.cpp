@@ -8,10 +8,45 @@
 
 namespace eng {
 
-Affine Transform::LocalToWorld() const {
+const Affine& Transform::LocalMatrix() const {
+  if (!localFresh_) {
+    local_ = Affine::TRS(localPosition_, localEuler_, localScale_);
+    localFresh_ = true;
+  }
+  return local_;
+}
+
+bool Transform::WorldFresh() const {
+  bool fresh = worldAt_ != 0;
+  for (const Transform* p = this; p; p = p->parent_) {
+    if (p->parent_ != p->stampedParent_) {
+      // Its parent went without SetParent (destroyed): everything below it is stale.
+      p->stampedParent_ = p->parent_;
+      const_cast<Transform*>(p)->Touch();
+      return false;
+    }
+    if (p->changedAt_ > worldAt_) fresh = false;
+  }
+  return fresh;
+}
+
+const Affine& Transform::LocalToWorld() const {
+  if (WorldFresh()) return world_;
+  // Multiplied from this end towards the root, as ever, so the floats come out the same.
   Affine m = LocalMatrix();
   for (const Transform* p = parent_; p; p = p->parent_) m = p->LocalMatrix() * m;
-  return m;
+  world_ = m;
+  worldAt_ = clock_;
+  return world_;
+}
+
+const Affine& Transform::WorldToLocal() const {
+  const Affine& world = LocalToWorld();
+  if (inverseAt_ != worldAt_) {
+    inverse_ = world.Inverse();
+    inverseAt_ = worldAt_;
+  }
+  return inverse_;
 }
 
 Vec3 Transform::Position() const {
@@ -21,10 +56,10 @@ Vec3 Transform::Position() const {
 
 void Transform::SetPosition(Vec3 world) {
   if (!parent_) {
-    localPosition_ = world;
+    Assign(localPosition_, world);
     return;
   }
-  localPosition_ = parent_->LocalToWorld().Inverse().Apply(world);
+  Assign(localPosition_, parent_->WorldToLocal().Apply(world));
 }
 
 Vec3 Transform::Euler() const {
@@ -34,7 +69,7 @@ Vec3 Transform::Euler() const {
 }
 
 void Transform::SetEuler(Vec3 degrees) {
-  localEuler_ = parent_ ? degrees - parent_->Euler() : degrees;
+  Assign(localEuler_, parent_ ? degrees - parent_->Euler() : degrees);
 }
 
 Vec3 Transform::LossyScale() const {
@@ -51,13 +86,15 @@ void Transform::SetParent(Transform* parent, bool keepWorld) {
   const Vec3 worldScale = LossyScale();
   if (parent_) std::erase(parent_->children_, this);
   parent_ = parent;
+  stampedParent_ = parent;
+  Touch();
   if (parent_) parent_->children_.push_back(this);
   if (keepWorld) {
     SetPosition(worldPos);
     SetEuler(worldEuler);
     const Vec3 ps = parent_ ? parent_->LossyScale() : Vec3{1, 1, 1};
     auto div = [](float a, float b) { return b == 0 ? a : a / b; };
-    localScale_ = {div(worldScale.x, ps.x), div(worldScale.y, ps.y), div(worldScale.z, ps.z)};
+    Assign(localScale_, {div(worldScale.x, ps.x), div(worldScale.y, ps.y), div(worldScale.z, ps.z)});
   }
   if (owner_.Live() && Engine::HasCurrent()) Engine::Current().GetWorld().OnParentChanged(owner_);
 }

@@ -2,6 +2,8 @@
 // Rotation is Euler angles in degrees on all three axes; positions are world units.
 #pragma once
 
+#include <cstdint>
+#include <cstring>
 #include <string_view>
 #include <vector>
 
@@ -21,11 +23,11 @@ class Transform {
 
   // Local values, relative to the parent.
   Vec3 LocalPosition() const { return localPosition_; }
-  void SetLocalPosition(Vec3 p) { localPosition_ = p; }
+  void SetLocalPosition(Vec3 p) { Assign(localPosition_, p); }
   Vec3 LocalEuler() const { return localEuler_; }
-  void SetLocalEuler(Vec3 degrees) { localEuler_ = degrees; }
+  void SetLocalEuler(Vec3 degrees) { Assign(localEuler_, degrees); }
   Vec3 LocalScale() const { return localScale_; }
-  void SetLocalScale(Vec3 s) { localScale_ = s; }
+  void SetLocalScale(Vec3 s) { Assign(localScale_, s); }
 
   // World values.
   Vec3 Position() const;
@@ -35,10 +37,13 @@ class Transform {
   void SetEuler(Vec3 degrees);
   // Product of the scales up the chain.
   Vec3 LossyScale() const;
-  Affine LocalToWorld() const;
-  Affine LocalMatrix() const { return Affine::TRS(localPosition_, localEuler_, localScale_); }
+  // The matrices are kept from one call to the next until something on the chain up to
+  // the root changes; they are computed as they always were, so the values are the same.
+  const Affine& LocalToWorld() const;
+  const Affine& LocalMatrix() const;
+  const Affine& WorldToLocal() const;
   Vec3 TransformPoint(Vec3 local) const { return LocalToWorld().Apply(local); }
-  Vec3 InverseTransformPoint(Vec3 world) const { return LocalToWorld().Inverse().Apply(world); }
+  Vec3 InverseTransformPoint(Vec3 world) const { return WorldToLocal().Apply(world); }
 
   // Tree.
   Transform* Parent() const { return parent_; }
@@ -63,12 +68,36 @@ class Transform {
  private:
   friend class World;
   friend class GameObject;
+  // A new value that is the same to the bit keeps the matrices made from the old one.
+  void Assign(Vec3& field, Vec3 value) {
+    if (std::memcmp(&field, &value, sizeof value) == 0) return;
+    field = value;
+    Touch();
+  }
+  void Touch() {
+    changedAt_ = ++clock_;
+    localFresh_ = false;
+  }
+  bool WorldFresh() const;
+
   GameObject& owner_;
   Transform* parent_ = nullptr;
   std::vector<Transform*> children_;
   Vec3 localPosition_{};
   Vec3 localEuler_{};
   Vec3 localScale_{1, 1, 1};
+
+  // Change stamps from one clock for every transform: a cached world matrix is good while
+  // no transform on its chain changed after it was made.
+  static inline std::uint64_t clock_ = 1;
+  std::uint64_t changedAt_ = 0;
+  // The parent the stamps were taken under; the parent can also be taken away by its
+  // object's destruction, which this notices.
+  mutable Transform* stampedParent_ = nullptr;
+  mutable bool localFresh_ = false;
+  mutable Affine local_{};
+  mutable std::uint64_t worldAt_ = 0, inverseAt_ = 0;  // 0: not made
+  mutable Affine world_{}, inverse_{};
 };
 
 }  // namespace eng

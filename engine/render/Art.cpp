@@ -3,7 +3,9 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <map>
@@ -42,17 +44,10 @@ float SvgLength(const std::string& text) {
   return it == kUnits.end() ? 0 : v * it->second;
 }
 
-std::map<std::string, std::string> SvgRootAttributes(const std::string& text) {
+// Attributes of the element whose name starts at `i` (just past its "<name"), up to its
+// closing '>'; `i` is left on that '>'.
+std::map<std::string, std::string> ElementAttributes(const std::string& text, size_t& i) {
   std::map<std::string, std::string> attrs;
-  size_t pos = 0;
-  // The root element: the first "<svg" that is not inside a comment.
-  while ((pos = text.find("<svg", pos)) != std::string::npos) {
-    const size_t comment = text.rfind("<!--", pos);
-    if (comment == std::string::npos || text.find("-->", comment) < pos) break;
-    pos += 4;
-  }
-  if (pos == std::string::npos) return attrs;
-  size_t i = pos + 4;
   while (i < text.size() && text[i] != '>') {
     while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i]))) ++i;
     const size_t nameStart = i;
@@ -75,6 +70,43 @@ std::map<std::string, std::string> SvgRootAttributes(const std::string& text) {
     i = valueEnd + 1;
   }
   return attrs;
+}
+
+std::map<std::string, std::string> SvgRootAttributes(const std::string& text) {
+  size_t pos = 0;
+  // The root element: the first "<svg" that is not inside a comment.
+  while ((pos = text.find("<svg", pos)) != std::string::npos) {
+    const size_t comment = text.rfind("<!--", pos);
+    if (comment == std::string::npos || text.find("-->", comment) < pos) break;
+    pos += 4;
+  }
+  if (pos == std::string::npos) return {};
+  size_t i = pos + 4;
+  return ElementAttributes(text, i);
+}
+
+std::optional<float> Number(const std::map<std::string, std::string>& a, const std::string& name, float absent) {
+  auto it = a.find(name);
+  if (it == a.end()) return absent;
+  const char* begin = it->second.c_str();
+  char* end = nullptr;
+  const float v = std::strtof(begin, &end);
+  if (end == begin) return std::nullopt;
+  std::string unit(end);
+  if (unit == "%") return v / 100.0f * absent;
+  if (!unit.empty() && unit != "px") return std::nullopt;
+  return v;
+}
+
+std::optional<Color> HexColor(const std::string& text) {
+  if (text.size() != 4 && text.size() != 7) return std::nullopt;
+  if (text[0] != '#') return std::nullopt;
+  for (size_t i = 1; i < text.size(); ++i)
+    if (!std::isxdigit(static_cast<unsigned char>(text[i]))) return std::nullopt;
+  auto digit = [&](size_t i) { return std::stoi(text.substr(i, 1), nullptr, 16); };
+  if (text.size() == 4) return Color{digit(1) * 17 / 255.0f, digit(2) * 17 / 255.0f, digit(3) * 17 / 255.0f, 1};
+  auto pair = [&](size_t i) { return std::stoi(text.substr(i, 2), nullptr, 16) / 255.0f; };
+  return Color{pair(1), pair(3), pair(5), 1};
 }
 
 bool SvgSize(const fs::path& file, Vec2& out) {
@@ -156,6 +188,7 @@ std::unique_ptr<ArtFile> Lookup(const std::string& path) {
     file = Resources::Find(path, {".svg", ".png"});
   }
   if (!file) return nullptr;
+  std::error_code ec;
   static std::uint64_t serial = 0;
   auto art = std::make_unique<ArtFile>();
   art->id = ++serial;
@@ -168,10 +201,75 @@ std::unique_ptr<ArtFile> Lookup(const std::string& path) {
     art->pixelSize = {static_cast<float>(s->w), static_cast<float>(s->h)};
     SDL_FreeSurface(s);
   }
+  if (art->kind == ArtFile::Kind::Svg && fs::file_size(art->file, ec) < 4096) {
+    // The viewBox is what a rectangle's coordinates are in; without one, the size.
+    const std::string text = ReadHead(art->file, 4096);
+    const auto root = SvgRootAttributes(text);
+    Vec2 box = art->pixelSize;
+    if (root.count("viewBox")) {
+      float v[4] = {0, 0, 0, 0};
+      std::string vb = root.at("viewBox");
+      for (char& c : vb)
+        if (c == ',') c = ' ';
+      if (std::sscanf(vb.c_str(), "%f %f %f %f", &v[0], &v[1], &v[2], &v[3]) == 4 && v[0] == 0 && v[1] == 0)
+        box = {v[2], v[3]};
+      else
+        box = {};
+    }
+    if (box.x > 0 && box.y > 0) art->plainFill = PlainFillOf(text, box);
+  }
   return art;
 }
 
 }  // namespace
+
+std::optional<Color> PlainFillOf(const std::string& text, Vec2 size) {
+  std::optional<Color> fill;
+  size_t i = 0;
+  bool inSvg = false;
+  while ((i = text.find('<', i)) != std::string::npos) {
+    if (text.compare(i, 4, "<!--") == 0) {
+      i = text.find("-->", i);
+      if (i == std::string::npos) return std::nullopt;
+      continue;
+    }
+    if (text.compare(i, 2, "<?") == 0 || text.compare(i, 2, "</") == 0) {
+      ++i;
+      continue;
+    }
+    size_t j = i + 1;
+    while (j < text.size() && std::isalnum(static_cast<unsigned char>(text[j]))) ++j;
+    const std::string name = text.substr(i + 1, j - i - 1);
+    std::map<std::string, std::string> a = ElementAttributes(text, j);
+    i = j;
+    if (name == "svg") {
+      inSvg = true;
+      continue;
+    }
+    if (!inSvg) return std::nullopt;
+    if (name == "g") {
+      // Groups that only set how strokes look change nothing of a fill.
+      for (const auto& [key, value] : a)
+        if (key != "stroke-linejoin" && key != "stroke-linecap") return std::nullopt;
+      continue;
+    }
+    if (name != "rect" || fill) return std::nullopt;
+    for (const auto& [key, value] : a)
+      if (key != "x" && key != "y" && key != "width" && key != "height" && key != "fill" && key != "opacity" &&
+          key != "fill-opacity" && !(key == "stroke" && value == "none"))
+        return std::nullopt;
+    const auto x = Number(a, "x", 0), y = Number(a, "y", 0);
+    const auto w = Number(a, "width", size.x), h = Number(a, "height", size.y);
+    if (!x || !y || !w || !h || *x > 0 || *y > 0 || *x + *w < size.x || *y + *h < size.y) return std::nullopt;
+    if (!a.count("fill")) return std::nullopt;
+    fill = HexColor(a.at("fill"));
+    if (!fill) return std::nullopt;
+    const auto opacity = Number(a, "opacity", 1), fillOpacity = Number(a, "fill-opacity", 1);
+    if (!opacity || !fillOpacity) return std::nullopt;
+    fill->a = std::clamp(*opacity, 0.0f, 1.0f) * std::clamp(*fillOpacity, 0.0f, 1.0f);
+  }
+  return fill;
+}
 
 bool ReadArtPixelSize(const fs::path& file, ArtFile::Kind kind, Vec2& out) {
   return kind == ArtFile::Kind::Svg ? SvgSize(file, out) : PngSize(file, out);

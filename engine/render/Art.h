@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include "engine/core/Math.h"
@@ -20,6 +21,9 @@ struct ArtFile {
   Kind kind = Kind::Png;
   Vec2 pixelSize;        // the art's own size in art pixels
   std::uint64_t id = 0;  // unique for the process: a key for caches of drawn textures
+  // Art that is one rectangle of one colour over its whole area (a veil, a flash): drawn
+  // as a filled rectangle of this colour, with no picture to rasterise or copy.
+  std::optional<Color> plainFill;
 
   Vec2 WorldSize() const { return pixelSize / kArtPixelsPerUnit; }
 };
@@ -32,5 +36,8 @@ const ArtFile* FindArt(const std::string& spritePath);
 // The art's own size in pixels read from the file's header (SVG width/height or viewBox,
 // PNG header); nothing when it cannot be read. Exposed for tests and tools.
 bool ReadArtPixelSize(const std::filesystem::path& file, ArtFile::Kind kind, Vec2& out);
+// The colour of an SVG document that is a single unstroked rectangle filling its whole
+// `size` (in groups that only set stroke styles); nothing for any other picture.
+std::optional<Color> PlainFillOf(const std::string& svgText, Vec2 size);
 
 }  // namespace eng

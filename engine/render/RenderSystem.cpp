@@ -27,6 +27,9 @@
 #include "engine/render/Letterbox.h"
 #include "engine/render/SdlDraw.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/core/SceneManager.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 
 namespace eng {
 namespace fs = std::filesystem;
@@ -151,10 +154,17 @@ struct RenderSystem::Impl {
   }
 
   void DrawSprite(const ArtFile& a, const ScreenQuad& q, const QuadStyle& st, const Material* m);
+  void DrawArt(const ArtFile& a, ArtTexture& tex, const ScreenQuad& q, const QuadStyle& st);
+  bool DrawPlain(const ArtFile& a, const ScreenQuad& q, const QuadStyle& st, const Material* mat);
   void DrawWorld(const View& v);
   void ApplyEffects(const std::vector<ImageEffect*>& effects, Vec2 screen);
   void DrawCanvas(Vec2 screen);
   void WriteCaptures();
+  // Starts making the pictures of everything in the scene, shown or not, at about the size
+  // it would be drawn now, so that a window opening or the camera reaching new ground
+  // finds them made.
+  void Prefetch(const View& v, Vec2 screen);
+  int prefetchedScene = -1;
   bool Save(const fs::path& file) const;
 };
 
@@ -250,6 +260,11 @@ bool RenderSystem::RequestCapture(fs::path file, CaptureDone done) {
 
 const RenderSystem::Stats& RenderSystem::LastFrame() const { return impl_->stats; }
 size_t RenderSystem::ArtTextureCount() const { return impl_->art ? impl_->art->Count() : 0; }
+
+void RenderSystem::HoldArtWorkersForTests(bool on) {
+  if (impl_->art) impl_->art->HoldWorkersForTests(on);
+}
+size_t RenderSystem::ExactTextureCount() const { return impl_->art ? impl_->art->ExactCount() : 0; }
 size_t RenderSystem::TextTextureCount() const { return impl_->texts ? impl_->texts->Count() : 0; }
 
 void RenderSystem::DropTextures() {
@@ -295,31 +310,81 @@ void RenderSystem::RenderFrame() {
   const int w = static_cast<int>(screen.x), h = static_cast<int>(screen.y);
   const bool offscreenScene =
       !effects.empty() && w > 0 && h > 0 && m.Target(m.sceneTarget, m.sceneW, m.sceneH, w, h) != nullptr;
-  SDL_SetRenderTarget(m.renderer, offscreenScene ? m.sceneTarget : nullptr);
-  SDL_SetRenderDrawBlendMode(m.renderer, SDL_BLENDMODE_NONE);
-  SDL_SetRenderDrawColor(m.renderer, static_cast<Uint8>(std::lround(Clamp01(clear.r) * 255)),
-                         static_cast<Uint8>(std::lround(Clamp01(clear.g) * 255)),
-                         static_cast<Uint8>(std::lround(Clamp01(clear.b) * 255)), 255);
-  SDL_RenderClear(m.renderer);
-  if (cam) m.DrawWorld(view);
-  if (offscreenScene) {
-    m.ApplyEffects(effects, screen);
-    SDL_SetRenderTarget(m.renderer, nullptr);
-    SDL_SetTextureBlendMode(m.sceneTarget, SDL_BLENDMODE_NONE);
-    SDL_RenderCopy(m.renderer, m.sceneTarget, nullptr, nullptr);
+  m.art->SetDrawNearest(m.drawEveryFrame && m.captures.empty());
+  // Art that had no picture yet was being made on the workers meanwhile: once it is all
+  // there, the frame is drawn again with it (a scene's first frame, a window opening).
+  for (int pass = 0; pass < 2; ++pass) {
+    if (pass == 1) {
+      if (!m.art->TakeMissed()) break;
+      m.art->FinishMissed();
+      m.stats = {};
+    }
+    SDL_SetRenderTarget(m.renderer, offscreenScene ? m.sceneTarget : nullptr);
+    SDL_SetRenderDrawBlendMode(m.renderer, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(m.renderer, static_cast<Uint8>(std::lround(Clamp01(clear.r) * 255)),
+                           static_cast<Uint8>(std::lround(Clamp01(clear.g) * 255)),
+                           static_cast<Uint8>(std::lround(Clamp01(clear.b) * 255)), 255);
+    SDL_RenderClear(m.renderer);
+    if (cam) m.DrawWorld(view);
+    if (offscreenScene) {
+      m.ApplyEffects(effects, screen);
+      SDL_SetRenderTarget(m.renderer, nullptr);
+      SDL_SetTextureBlendMode(m.sceneTarget, SDL_BLENDMODE_NONE);
+      SDL_RenderCopy(m.renderer, m.sceneTarget, nullptr, nullptr);
+    }
+    m.DrawCanvas(screen);
   }
-  m.DrawCanvas(screen);
+  m.art->TakeMissed();
+  const int scene = Engine::Current().Scenes().ActiveId();
+  if (scene != m.prefetchedScene) {
+    m.prefetchedScene = scene;
+    m.art->SceneChanged();
+    m.Prefetch(view, screen);
+  }
   m.art->EndFrame();
   m.texts->EndFrame();
 }
 
 void RenderSystem::Impl::DrawSprite(const ArtFile& a, const ScreenQuad& q, const QuadStyle& st, const Material* mat) {
+  if (DrawPlain(a, q, st, mat)) return;
   ArtTexture* tex = art->Get(a, DrawScale(q, a));
   if (!tex) return;
   SDL_Texture* silhouette = mat && NeedsSilhouette(*mat) ? art->Silhouette(a, *tex) : nullptr;
   if (silhouette) DrawUnderlay(renderer, silhouette, q, st, *mat);
-  DrawQuad(renderer, tex->texture, q, st);
+  DrawArt(a, *tex, q, st);
   if (silhouette) DrawOverlay(renderer, silhouette, q, st, *mat);
+}
+
+bool RenderSystem::Impl::DrawPlain(const ArtFile& a, const ScreenQuad& q, const QuadStyle& st, const Material* mat) {
+  if (!a.plainFill || (mat && NeedsSilhouette(*mat))) return false;
+  QuadStyle fill = st;
+  fill.color = {st.color.r * a.plainFill->r, st.color.g * a.plainFill->g, st.color.b * a.plainFill->b,
+                st.color.a * a.plainFill->a};
+  DrawQuad(renderer, nullptr, q, fill);
+  return true;
+}
+
+void RenderSystem::Impl::DrawArt(const ArtFile& a, ArtTexture& tex, const ScreenQuad& q, const QuadStyle& st) {
+  UprightPlacement at;
+  const bool upright = PlaceUpright(q, st, at);
+  if (st.u1 >= 1 && upright) {
+    if (SDL_Texture* exact = art->Exact(a, tex, at.rect.w, at.rect.h, at.flipX, at.flipY)) {
+      QuadStyle copy = st;
+      if (tex.opaque && st.blend == SDL_BLENDMODE_BLEND && st.color.a >= 1) copy.blend = SDL_BLENDMODE_NONE;
+      DrawExact(renderer, exact, at.rect, copy);
+      return;
+    }
+  }
+  if (art->DrawNearest()) {
+    // A size that is still changing (a zoom passing) and close to the picture's own: the
+    // nearest pixel looks the same in motion and costs the software renderer a fraction
+    // of a filtered stretch. Once the size holds, the exact copy above takes over.
+    const float fx = upright ? static_cast<float>(at.rect.w) / static_cast<float>(std::max(1, tex.width)) : 0;
+    const float fy = upright ? static_cast<float>(at.rect.h) / static_cast<float>(std::max(1, tex.height)) : 0;
+    const bool near = fx > 0.8f && fx < 1.25f && fy > 0.8f && fy < 1.25f;
+    SDL_SetTextureScaleMode(tex.texture, near ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+  }
+  DrawQuad(renderer, tex.texture, q, st);
 }
 
 void RenderSystem::Impl::DrawWorld(const View& v) {
@@ -405,6 +470,37 @@ void RenderSystem::Impl::DrawWorld(const View& v) {
   }
 }
 
+void RenderSystem::Impl::Prefetch(const View& v, Vec2 screen) {
+  for (SpriteRenderer* s : FindObjectsOfType<SpriteRenderer>(true)) {
+    const ArtFile* a = FindArt(s->Sprite());
+    if (!a || a->plainFill) continue;
+    const Vec2 configured = s->ConfiguredSize();
+    const Vec2 size = configured.x > 0 && configured.y > 0 ? configured : a->WorldSize();
+    ScreenQuad q;
+    if (!Project(s->transform().LocalToWorld(), size, v, q)) {
+      // Off the screen for now: measured as if it were in the middle of the view.
+      const Vec3 at = s->transform().Position();
+      const CameraMath::ScreenPoint p = CameraMath::WorldToScreen(v.camera, v.fov, v.screen, {v.camera.x, v.camera.y, at.z});
+      if (!p.visible) continue;
+      const Vec3 scale = s->transform().LossyScale();
+      const float px = std::max(std::fabs(size.x * scale.x) * p.pixelsPerUnit / std::max(1.0f, a->pixelSize.x),
+                                std::fabs(size.y * scale.y) * p.pixelsPerUnit / std::max(1.0f, a->pixelSize.y));
+      art->Prefetch(*a, px);
+      continue;
+    }
+    art->Prefetch(*a, DrawScale(q, *a));
+  }
+  const Letterbox box = ComputeLetterbox(screen);
+  for (Image* image : FindObjectsOfType<Image>(true)) {
+    const ArtFile* a = FindArt(image->Sprite());
+    if (!a || a->plainFill) continue;
+    const RectTransform* rect = image->gameObject().GetComponent<RectTransform>();
+    if (!rect) continue;
+    const Vec2 size = box.CanvasSizeToWindow(rect->Size());
+    art->Prefetch(*a, std::max(size.x / std::max(1.0f, a->pixelSize.x), size.y / std::max(1.0f, a->pixelSize.y)));
+  }
+}
+
 void RenderSystem::Impl::ApplyEffects(const std::vector<ImageEffect*>& effects, Vec2 screen) {
   for (ImageEffect* e : effects) {
     e->OnRenderImage(screen);
@@ -446,13 +542,17 @@ void RenderSystem::Impl::DrawCanvas(Vec2 screen) {
       if (cq.sprite.empty()) {
         DrawQuad(renderer, nullptr, q, st);
       } else if (const ArtFile* a = FindArt(cq.sprite)) {
+        if (DrawPlain(*a, q, st, cq.material)) {
+          ++stats.canvasQuads;
+          continue;
+        }
         // The fill cuts the quad, not the art's scale: measure the whole quad.
         const ScreenQuad whole = TurnedRect(box.CanvasToWindow(cq.center), size, cq.rotation);
         ArtTexture* tex = art->Get(*a, DrawScale(whole, *a));
         if (!tex) continue;
         SDL_Texture* silhouette = cq.material && NeedsSilhouette(*cq.material) ? art->Silhouette(*a, *tex) : nullptr;
         if (silhouette) DrawUnderlay(renderer, silhouette, q, st, *cq.material);
-        DrawQuad(renderer, tex->texture, q, st);
+        DrawArt(*a, *tex, q, st);
         if (silhouette) DrawOverlay(renderer, silhouette, q, st, *cq.material);
       } else {
         continue;

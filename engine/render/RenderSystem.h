@@ -77,7 +77,11 @@ class RenderSystem : public EngineSystem {
   const Stats& LastFrame() const;
   // Textures held now: art (every size bucket) and texts.
   size_t ArtTextureCount() const;
+  // Holds the art workers before their next picture (tests of pictures still being made).
+  void HoldArtWorkersForTests(bool on);
   size_t TextTextureCount() const;
+  // Art copies made at exactly the size they are drawn (see ArtTextures::Exact).
+  size_t ExactTextureCount() const;
 
   // Steps every active follow camera by `dt` seconds of game time.
   void StepCameras(float dt);

@@ -3,8 +3,15 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <condition_variable>
+#include <deque>
 #include <filesystem>
+#include <functional>
+#include <limits>
+#include <mutex>
+#include <thread>
 #include <vector>
 
 #include "engine/core/Log.h"
@@ -15,6 +22,7 @@ namespace eng {
 namespace {
 
 constexpr int kMaxTextureSide = 4096;
+constexpr long kExactMaxPixels = 4'000'000;
 // Every text of the game is set in one rounded face (Debian's fonts-quicksand, installed by
 // scripts/setup.sh); DejaVu only stands in on a machine without it, so text still shows.
 constexpr const char* kQuicksandRegular = "/usr/share/fonts/truetype/quicksand/Quicksand-Medium.ttf";
@@ -61,6 +69,20 @@ void DrawPolygon(SDL_Renderer* r, SDL_Texture* texture, const ScreenQuad& q, con
   DrawPolygon(r, texture, q, uv, std::vector<SDL_Color>(uv.size(), color), s);
 }
 
+bool FullyOpaque(SDL_Surface* s) {
+  const SDL_PixelFormat* f = s->format;
+  if (SDL_HasColorKey(s)) return false;
+  if (!f->Amask) return f->BytesPerPixel >= 3 && !f->palette;
+  if (f->BytesPerPixel != 4 || SDL_MUSTLOCK(s)) return false;
+  const Uint32 mask = f->Amask;
+  for (int y = 0; y < s->h; ++y) {
+    const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
+    for (int x = 0; x < s->w; ++x)
+      if ((row[x] & mask) != mask) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 // ---- art textures ----
@@ -70,18 +92,125 @@ int ArtTextures::BucketOf(float scale) {
   return std::clamp(static_cast<int>(std::ceil(4.0f * std::log2(scale) - 1e-4f)), -40, 40);
 }
 
-SDL_Surface* ArtTextures::Load(const ArtFile& art, int bucket) const {
-  const std::string file = art.file.string();
+// Threads that rasterise art files into surfaces; the renderer's thread makes the textures.
+class RasterPool {
+ public:
+  using Task = std::function<void()>;
+  explicit RasterPool(int threads) {
+    for (int i = 0; i < threads; ++i) workers_.emplace_back([this] { Work(); });
+  }
+  ~RasterPool() {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      stop_ = true;
+    }
+    wake_.notify_all();
+    for (std::thread& t : workers_) t.join();
+  }
+  RasterPool(const RasterPool&) = delete;
+  RasterPool& operator=(const RasterPool&) = delete;
+  // Urgent tasks (art a frame is waiting for) go before the ones queued ahead of time.
+  void Submit(Task task, bool urgent) {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      if (urgent)
+        tasks_.push_front(std::move(task));
+      else
+        tasks_.push_back(std::move(task));
+    }
+    wake_.notify_one();
+  }
+  // Holds the workers before their next task (tests that look at a picture still being made).
+  void Hold(bool on) {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      held_ = on;
+    }
+    wake_.notify_all();
+  }
+  // Waits until every task submitted so far has run.
+  void Drain() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    idle_.wait(lock, [this] { return tasks_.empty() && running_ == 0; });
+  }
+  // Waits until `ready` holds, checking it each time a task ends.
+  void WaitUntil(const std::function<bool()>& ready) {
+    std::unique_lock<std::mutex> lock(mutex_);
+    idle_.wait(lock, ready);
+  }
+
+ private:
+  void Work() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    while (true) {
+      wake_.wait(lock, [this] { return stop_ || (!held_ && !tasks_.empty()); });
+      // Stopping: what has not started is not wanted any more.
+      if (stop_) return;
+      Task task = std::move(tasks_.front());
+      tasks_.pop_front();
+      ++running_;
+      lock.unlock();
+      task();
+      lock.lock();
+      --running_;
+      idle_.notify_all();
+    }
+  }
+  std::mutex mutex_;
+  std::condition_variable wake_, idle_;
+  std::deque<Task> tasks_;
+  int running_ = 0;
+  bool stop_ = false;
+  bool held_ = false;
+  std::vector<std::thread> workers_;
+};
+
+struct ArtTextures::Job {
+  std::filesystem::path file;
+  ArtFile::Kind kind = ArtFile::Kind::Png;
+  Vec2 pixelSize;
+  int bucket = 0;
+  std::atomic<bool> claimed{false};  // a worker has started it (it may be queued twice)
+  bool urgent = false;               // queued again ahead of the rest (renderer's thread only)
+  std::atomic<bool> done{false};
+  bool opaque = false;
+  SDL_Surface* surface = nullptr;  // the result, owned by the job until taken
+  Job() = default;
+  Job(const Job&) = delete;
+  Job& operator=(const Job&) = delete;
+  ~Job() {
+    if (surface) SDL_FreeSurface(surface);
+  }
+};
+
+namespace {
+constexpr int kRasterThreads = 4;
+}
+
+ArtTextures::ArtTextures(SDL_Renderer* renderer) : renderer_(renderer) {}
+
+ArtTextures::~ArtTextures() {
+  pool_.reset();  // waits for what is running; the jobs free what they made
+  jobs_.clear();
+  Clear();
+}
+
+SDL_Surface* ArtTextures::LoadFile(const std::filesystem::path& path, ArtFile::Kind kind, Vec2 pixelSize, int bucket) {
+  const std::string file = path.string();
   SDL_RWops* rw = SDL_RWFromFile(file.c_str(), "rb");
   if (!rw) return nullptr;
-  if (art.kind == ArtFile::Kind::Png) return IMG_Load_RW(rw, 1);
-  const int w = std::max(1, static_cast<int>(std::ceil(art.pixelSize.x * BucketScale(bucket))));
+  if (kind == ArtFile::Kind::Png) return IMG_Load_RW(rw, 1);
+  const int w = std::max(1, static_cast<int>(std::ceil(pixelSize.x * BucketScale(bucket))));
   SDL_Surface* s = IMG_LoadSizedSVG_RW(rw, w, 0);
   SDL_RWclose(rw);
   return s;
 }
 
-ArtTexture* ArtTextures::Get(const ArtFile& art, float scale) {
+SDL_Surface* ArtTextures::Load(const ArtFile& art, int bucket) const {
+  return LoadFile(art.file, art.kind, art.pixelSize, bucket);
+}
+
+int ArtTextures::BucketFor(const ArtFile& art, float scale) const {
   int bucket = 0;
   if (art.kind == ArtFile::Kind::Svg) {
     bucket = BucketOf(scale);
@@ -89,27 +218,144 @@ ArtTexture* ArtTextures::Get(const ArtFile& art, float scale) {
     while (bucket > -40 && side * BucketScale(bucket) > kMaxTextureSide) --bucket;
     while (bucket < 40 && side * BucketScale(bucket) < 1) ++bucket;
   }
-  auto [it, made] = byKey_.try_emplace((art.id << 8) | static_cast<std::uint64_t>(bucket + 64));
-  ArtTexture& t = it->second;
+  return bucket;
+}
+
+void ArtTextures::Adopt(std::uint64_t key, ArtTexture& t, SDL_Surface* s, bool opaque,
+                        const std::filesystem::path& file) {
+  t.bucket = static_cast<int>(key & 0xff) - 64;
+  if (s) {
+    t.texture = SDL_CreateTextureFromSurface(renderer_, s);
+    t.width = s->w;
+    t.height = s->h;
+    t.opaque = opaque;
+  }
+  if (!t.texture) {
+    t.failed = true;
+    Log::Error("Sprite cannot be read: " + file.generic_string() + ": " + SDL_GetError());
+  } else {
+    SDL_SetTextureBlendMode(t.texture, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(t.texture, SDL_ScaleModeLinear);
+  }
+}
+
+bool ArtTextures::TakeIn(std::uint64_t key) {
+  auto it = jobs_.find(key);
+  if (it == jobs_.end() || !it->second->done.load(std::memory_order_acquire)) return false;
+  Job& job = *it->second;
+  ArtTexture& t = byKey_[key];
   t.lastUsed = frame_;
-  if (made) {
-    t.bucket = bucket;
-    SDL_Surface* s = Load(art, bucket);
-    if (s) {
-      t.texture = SDL_CreateTextureFromSurface(renderer_, s);
-      t.width = s->w;
-      t.height = s->h;
-      SDL_FreeSurface(s);
-    }
-    if (!t.texture) {
-      t.failed = true;
-      Log::Error("Sprite cannot be read: " + art.file.generic_string() + ": " + SDL_GetError());
-    } else {
-      SDL_SetTextureBlendMode(t.texture, SDL_BLENDMODE_BLEND);
-      SDL_SetTextureScaleMode(t.texture, SDL_ScaleModeLinear);
+  Adopt(key, t, job.surface, job.opaque, job.file);
+  if (job.surface) SDL_FreeSurface(job.surface);
+  job.surface = nullptr;
+  jobs_.erase(it);
+  return true;
+}
+
+void ArtTextures::CollectDone(bool wait, long pixels) {
+  if (wait && pool_) pool_->Drain();
+  std::vector<std::uint64_t> done;
+  for (const auto& [key, job] : jobs_) {
+    if (pixels <= 0) break;
+    if (!job->done.load(std::memory_order_acquire)) continue;
+    done.push_back(key);
+    if (job->surface) pixels -= static_cast<long>(job->surface->w) * job->surface->h;
+  }
+  for (std::uint64_t key : done) TakeIn(key);
+}
+
+void ArtTextures::FinishAll() { CollectDone(true, std::numeric_limits<long>::max()); }
+
+void ArtTextures::FinishMissed() {
+  if (pool_ && !missedKeys_.empty()) {
+    pool_->WaitUntil([this] {
+      for (std::uint64_t key : missedKeys_) {
+        auto it = jobs_.find(key);
+        if (it != jobs_.end() && !it->second->done.load(std::memory_order_acquire)) return false;
+      }
+      return true;
+    });
+  }
+  for (std::uint64_t key : missedKeys_) TakeIn(key);
+  missedKeys_.clear();
+}
+
+void ArtTextures::Prefetch(const ArtFile& art, float scale) {
+  const int bucket = BucketFor(art, scale);
+  const std::uint64_t key = (art.id << 8) | static_cast<std::uint64_t>(bucket + 64);
+  if (auto it = byKey_.find(key); it != byKey_.end()) {
+    it->second.lastUsed = frame_;  // wanted by the scene: kept through a scene change
+  } else if (!jobs_.count(key)) {
+    Submit(key, art, bucket, false);
+  }
+}
+
+void ArtTextures::HoldWorkersForTests(bool on) {
+  holdWorkers_ = on;
+  if (pool_) pool_->Hold(on);
+}
+
+void ArtTextures::Submit(std::uint64_t key, const ArtFile& art, int bucket, bool urgent) {
+  if (!pool_) {
+    pool_ = std::make_unique<RasterPool>(kRasterThreads);
+    pool_->Hold(holdWorkers_);
+  }
+  auto made = std::make_shared<Job>();
+  made->file = art.file;
+  made->kind = art.kind;
+  made->pixelSize = art.pixelSize;
+  made->bucket = bucket;
+  jobs_.emplace(key, made);
+  Queue(made, urgent);
+}
+
+void ArtTextures::Queue(const std::shared_ptr<Job>& job, bool urgent) {
+  pool_->Submit(
+      [job] {
+        if (job->claimed.exchange(true)) return;
+        job->surface = LoadFile(job->file, job->kind, job->pixelSize, job->bucket);
+        job->opaque = job->surface && FullyOpaque(job->surface);
+        job->done.store(true, std::memory_order_release);
+      },
+      urgent);
+}
+
+ArtTexture* ArtTextures::Get(const ArtFile& art, float scale) {
+  const int bucket = BucketFor(art, scale);
+  const std::uint64_t key = (art.id << 8) | static_cast<std::uint64_t>(bucket + 64);
+  auto found = byKey_.find(key);
+  if (found == byKey_.end()) {
+    auto job = jobs_.find(key);
+    if (job != jobs_.end() && job->second->done.load(std::memory_order_acquire)) {
+      TakeIn(key);
+      found = byKey_.find(key);
+    } else if (job == jobs_.end()) {
+      Submit(key, art, bucket, true);
+    } else if (!job->second->claimed.load() && !job->second->urgent) {
+      // Made ahead but not started: wanted now, before the rest of what is made ahead.
+      job->second->urgent = true;
+      Queue(job->second, true);
     }
   }
-  return t.failed ? nullptr : &t;
+  if (found != byKey_.end()) {
+    found->second.lastUsed = frame_;
+    return found->second.failed ? nullptr : &found->second;
+  }
+  if (drawNearest_) {
+    // The nearest size already made, the larger first at the same distance.
+    for (int d = 1; d <= 80; ++d)
+      for (int b : {bucket + d, bucket - d}) {
+        if (b < -40 || b > 40) continue;
+        auto it = byKey_.find((art.id << 8) | static_cast<std::uint64_t>(b + 64));
+        if (it != byKey_.end() && !it->second.failed) {
+          it->second.lastUsed = frame_;
+          return &it->second;
+        }
+      }
+  }
+  missed_ = true;
+  missedKeys_.push_back(key);
+  return nullptr;
 }
 
 SDL_Texture* ArtTextures::Silhouette(const ArtFile& art, ArtTexture& t) {
@@ -131,10 +377,84 @@ SDL_Texture* ArtTextures::Silhouette(const ArtFile& art, ArtTexture& t) {
   return t.silhouette;
 }
 
+SDL_Texture* ArtTextures::Exact(const ArtFile& art, ArtTexture& source, int w, int h, bool flipX, bool flipY) {
+  // Art far larger than the screen (a strip of hills) is clipped to the screen when it is
+  // stretched; a whole copy of it would cost more than it saves.
+  if (w <= 0 || h <= 0 || w > kMaxTextureSide || h > kMaxTextureSide || static_cast<long>(w) * h > kExactMaxPixels ||
+      !source.texture)
+    return nullptr;
+  // The bucket's own size needs no copy.
+  if (!flipX && !flipY && w == source.width && h == source.height) return source.texture;
+  const std::uint64_t key = (art.id << 32) | (static_cast<std::uint64_t>(flipX) << 31) |
+                            (static_cast<std::uint64_t>(flipY) << 30) | (static_cast<std::uint64_t>(w) << 15) |
+                            static_cast<std::uint64_t>(h);
+  auto [it, asked] = exact_.try_emplace(key);
+  ExactTexture& e = it->second;
+  // Asked for in every frame since firstAsked; a gap starts the count again.
+  if (asked || frame_ > e.lastUsed + 1) e.firstAsked = frame_;
+  e.lastUsed = frame_;
+  if (e.texture || frame_ < e.firstAsked + kExactSettleFrames) return e.texture;
+  const long pixels = static_cast<long>(w) * h;
+  // One copy larger than a frame's allowance may still be made, as the frame's only one.
+  if (pixels > exactPixelsLeft_ && exactPixelsLeft_ < kExactPixelsPerFrame) return nullptr;
+  // Within the memory allowed, making room from the copies used longest ago (none that
+  // this frame drew).
+  while (exactPixels_ + pixels > kExactMaxHeldPixels) {
+    auto oldest = exact_.end();
+    for (auto i = exact_.begin(); i != exact_.end(); ++i)
+      if (i->second.texture && i->second.lastUsed < frame_ &&
+          (oldest == exact_.end() || i->second.lastUsed < oldest->second.lastUsed))
+        oldest = i;
+    if (oldest == exact_.end()) return nullptr;
+    DropExact(oldest->second);
+  }
+  exactPixelsLeft_ -= pixels;
+  SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+  if (!t) return nullptr;
+  SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
+  SDL_SetRenderTarget(renderer_, t);
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
+  SDL_RenderClear(renderer_);
+  // A straight copy of colour and alpha, filtered once here instead of every frame.
+  SDL_SetTextureColorMod(source.texture, 255, 255, 255);
+  SDL_SetTextureAlphaMod(source.texture, 255);
+  SDL_SetTextureBlendMode(source.texture, SDL_BLENDMODE_NONE);
+  SDL_SetTextureScaleMode(source.texture, SDL_ScaleModeLinear);
+  const int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
+  if (flip == 0) {
+    SDL_RenderCopy(renderer_, source.texture, nullptr, nullptr);
+  } else {
+    SDL_RenderCopyEx(renderer_, source.texture, nullptr, nullptr, 0.0, nullptr, static_cast<SDL_RendererFlip>(flip));
+  }
+  SDL_SetRenderTarget(renderer_, previous);
+  SDL_SetTextureBlendMode(source.texture, SDL_BLENDMODE_BLEND);
+  SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+  e.texture = t;
+  e.pixels = pixels;
+  exactPixels_ += pixels;
+  return t;
+}
+
 void ArtTextures::EndFrame() {
+  // Pictures made ahead become textures a few at a time, so that a scene's start costs no
+  // frame of its own.
+  CollectDone(false, kTakeInPixelsPerFrame);
   ++frame_;
+  exactPixelsLeft_ = kExactPixelsPerFrame;
+  for (auto it = exact_.begin(); it != exact_.end();) {
+    if (frame_ - it->second.lastUsed > kExactKeepFrames || it->second.lastUsed < sceneStart_) {
+      DropExact(it->second);
+      it = exact_.erase(it);
+    } else {
+      ++it;
+    }
+  }
   for (auto it = byKey_.begin(); it != byKey_.end();) {
-    if (frame_ - it->second.lastUsed > kKeepFrames) {
+    const long pixels = static_cast<long>(it->second.width) * it->second.height;
+    const std::uint64_t keep = pixels <= kSmallPixels ? kKeepSmallFrames : pixels > kLargePixels ? kKeepLargeFrames : kKeepFrames;
+    const bool oldScene = it->second.lastUsed < sceneStart_ && frame_ - sceneStart_ > kSceneKeepFrames;
+    if (frame_ - it->second.lastUsed > keep || oldScene) {
       if (it->second.texture) SDL_DestroyTexture(it->second.texture);
       if (it->second.silhouette) SDL_DestroyTexture(it->second.silhouette);
       it = byKey_.erase(it);
@@ -144,7 +464,16 @@ void ArtTextures::EndFrame() {
   }
 }
 
+void ArtTextures::DropExact(ExactTexture& e) {
+  if (e.texture) SDL_DestroyTexture(e.texture);
+  e.texture = nullptr;
+  exactPixels_ -= e.pixels;
+  e.pixels = 0;
+}
+
 void ArtTextures::Clear() {
+  for (auto& [key, e] : exact_) DropExact(e);
+  exact_.clear();
   for (auto& [key, t] : byKey_) {
     if (t.texture) SDL_DestroyTexture(t.texture);
     if (t.silhouette) SDL_DestroyTexture(t.silhouette);
@@ -255,6 +584,45 @@ void TextTextures::Clear() {
 }
 
 // ---- quads ----
+
+bool PlaceUpright(const ScreenQuad& q, const QuadStyle& s, UprightPlacement& out) {
+  const Vec2 ex = q.tr - q.tl, ey = q.bl - q.tl;
+  const float w = ex.Length(), h = ey.Length();
+  if (w < 0.01f || h < 0.01f) return false;
+  if (!q.parallelogram || std::fabs(Dot(ex, ey)) > 1e-3f * w * h) return false;
+  float angle = std::atan2(ex.y, ex.x) * kRad2Deg;
+  bool flipH = s.flipX, flipV = s.flipY;
+  const Vec2 down{-std::sin(angle * kDeg2Rad), std::cos(angle * kDeg2Rad)};
+  if (Dot(ey, down) < 0) flipV = !flipV;
+  if (angle > 90.0f) {
+    angle -= 180.0f;
+    flipH = !flipH;
+    flipV = !flipV;
+  } else if (angle < -90.0f) {
+    angle += 180.0f;
+    flipH = !flipH;
+    flipV = !flipV;
+  }
+  if (std::fabs(angle) >= 0.01f) return false;
+  const Vec2 center = q.tl + (ex + ey) * 0.5f;
+  const float x = center.x - w * 0.5f, y = center.y - h * 0.5f;
+  const float l = std::round(x), t = std::round(y);
+  const float rw = std::round(x + w) - l, rh = std::round(y + h) - t;
+  if (rw <= 0 || rh <= 0 || std::fabs(l) > 1e8f || std::fabs(t) > 1e8f || rw > 1e8f || rh > 1e8f) return false;
+  out.rect = {static_cast<int>(l), static_cast<int>(t), static_cast<int>(rw), static_cast<int>(rh)};
+  out.flipX = flipH;
+  out.flipY = flipV;
+  return true;
+}
+
+void DrawExact(SDL_Renderer* r, SDL_Texture* texture, const SDL_Rect& rect, const QuadStyle& s) {
+  const SDL_Color c = ToSdl(s.color);
+  if (c.a == 0) return;
+  SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
+  SDL_SetTextureAlphaMod(texture, c.a);
+  SDL_SetTextureBlendMode(texture, s.blend);
+  SDL_RenderCopy(r, texture, nullptr, &rect);
+}
 
 void DrawQuad(SDL_Renderer* r, SDL_Texture* texture, const ScreenQuad& q, const QuadStyle& s) {
   const SDL_Color c = ToSdl(s.color);

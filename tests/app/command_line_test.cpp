@@ -146,7 +146,12 @@ TEST(FrameStats, NearestRankPercentiles) {
   EXPECT_DOUBLE_EQ(s.p90, 0.090);
   EXPECT_DOUBLE_EQ(s.p99, 0.099);
   EXPECT_DOUBLE_EQ(s.worst, 0.100);
-  EXPECT_EQ(stats.Report(), "frames 100: median 50.00 ms, p90 90.00 ms, p99 99.00 ms, worst 100.00 ms");
+  EXPECT_DOUBLE_EQ(s.worstAfterFirst, 0.099) << "the first frame, which carries the load, is left out";
+  EXPECT_EQ(stats.Report(),
+            "frames 100: median 50.00 ms, p90 90.00 ms, p99 99.00 ms, worst 100.00 ms, worst after the first 99.00 ms");
+  eng::FrameStats one;
+  one.Add(0.5);
+  EXPECT_EQ(one.Summarize().worstAfterFirst, 0);
 }
 
 }  // namespace

@@ -124,4 +124,32 @@ TEST(ClipFormat, OggLengthFromTheLastPageOfTheStream) {
   }
 }
 
+TEST(ClipFormat, PcmSamplesFoundInPlaceOnlyForWhole16BitPcm) {
+  const std::string data = Chunk("data", Bytes(4002));  // a half frame of stereo at its end
+  const std::string pcm = Riff(Fmt(1, 2, 44100, 4, 16) + data + Chunk("LIST", "INFO"));
+  struct Case {
+    const char* name;
+    std::string bytes;
+    std::uint64_t fileSize;
+    bool found;
+  } cases[] = {
+      {"16-bit stereo PCM", pcm, pcm.size(), true},
+      {"data past the end of the file", pcm, 40, false},
+      {"8-bit PCM", Riff(Fmt(1, 2, 44100, 2, 8) + data), 0, false},
+      {"float", Riff(Fmt(3, 2, 44100, 8, 32) + data), 0, false},
+      {"data before fmt", Riff(data + Fmt(1, 2, 44100, 4, 16)), 0, false},
+      {"no data", Riff(Fmt(1, 2, 44100, 4, 16)), 0, false},
+      {"not a WAV", "OggS and more bytes than twelve", 0, false},
+  };
+  for (Case& c : cases) {
+    const auto found = eng::FindWavPcm(c.bytes, c.fileSize ? c.fileSize : c.bytes.size());
+    EXPECT_EQ(found.has_value(), c.found) << c.name;
+    if (!found || !c.found) continue;
+    EXPECT_EQ(found->offset, 44u) << "just past the data chunk's header";
+    EXPECT_EQ(found->bytes, 4000u) << "whole frames only";
+    EXPECT_EQ(found->sampleRate, 44100u);
+    EXPECT_EQ(found->channels, 2);
+  }
+}
+
 }  // namespace

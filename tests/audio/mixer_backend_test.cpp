@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
+#include <string>
 
 #include "AudioTestSupport.h"
 #include "engine/audio/AudioSource.h"
@@ -108,6 +110,40 @@ TEST_F(MixerTest, SwitchingBackendCarriesOnWhatIsSounding) {
   ASSERT_TRUE(Audio().UseBackend(AudioBackendKind::Device));
   EXPECT_EQ(Mix_Playing(-1), 1);
   EXPECT_NEAR(src_->Time(), 0.1f, 1e-4);
+}
+
+TEST_F(MixerTest, LongTracksAreDecodedWhilePlayingWithTheSamplesDecodingGives) {
+  // Over the size that is decoded only to play: at the device's rate, and at another.
+  int rate = 0, channels = 0;
+  Uint16 format = 0;
+  ASSERT_NE(Mix_QuerySpec(&rate, &format, &channels), 0);
+  WriteFile(Assets() / "Sound/BGM/Same.wav",
+            WavBytes(static_cast<std::uint32_t>(8 * rate), static_cast<std::uint32_t>(rate), 2));
+  WriteFile(Assets() / "Sound/BGM/Other.wav", WavBytes(16 * 22050, 22050, 2));
+  auto playingChunk = [] {
+    for (int ch = 0; ch < Mix_AllocateChannels(-1); ++ch)
+      if (Mix_Playing(ch)) return Mix_GetChunk(ch);
+    return static_cast<Mix_Chunk*>(nullptr);
+  };
+  for (const char* name : {"Same", "Other"}) {
+    SCOPED_TRACE(name);
+    const auto clip = AudioClip::Load(std::string("Sound/BGM/") + name);
+    ASSERT_TRUE(clip);
+    Mix_Chunk* decoded = Mix_LoadWAV((Assets() / "Sound/BGM" / (std::string(name) + ".wav")).string().c_str());
+    ASSERT_NE(decoded, nullptr);
+    // Played, let go once silent for a while, and played again from its file.
+    for (int round = 0; round < 2; ++round) {
+      src_->SetClip(clip);
+      src_->Play();
+      Mix_Chunk* playing = playingChunk();
+      ASSERT_NE(playing, nullptr) << "round " << round;
+      ASSERT_EQ(playing->alen, decoded->alen);
+      EXPECT_EQ(std::memcmp(playing->abuf, decoded->abuf, decoded->alen), 0) << "round " << round;
+      src_->Stop();
+      H().StepFrames(700);
+    }
+    Mix_FreeChunk(decoded);
+  }
 }
 
 }  // namespace

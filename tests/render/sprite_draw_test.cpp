@@ -224,12 +224,14 @@ TEST_F(RenderFixture, CaptureWithoutTargetIsRefusedAndFailedWriteIsReported) {
 }
 
 TEST_F(RenderFixture, SvgArtIsRasterisedPerSizeBucketNotPerSize) {
-  eng::SpriteRenderer* s = Sprite("Red", "art/red", {0, 0, 0}, 2);
+  // Two colours: one plain colour would be drawn as a rectangle, with no texture at all.
+  eng::SpriteRenderer* s = Sprite("Halves", "art/halves", {0, 0, 0}, 2);
   for (int i = 0; i < 20; ++i) {
     // 2.00 to 2.19 times: within one step of 2^(1/4) the bucket changes at most once.
     s->transform().SetLocalScale({2 + 0.01f * i, 2 + 0.01f * i, 1});
     Draw();
   }
+  EXPECT_GE(render_->ArtTextureCount(), 1u);
   EXPECT_LE(render_->ArtTextureCount(), 2u);
   for (float scale : {1.0f, 1.5f, 3.0f, 5.0f}) {
     const int b = eng::ArtTextures::BucketOf(scale);
