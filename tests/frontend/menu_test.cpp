@@ -97,8 +97,9 @@ TEST_F(Menu, GoStageEmptiesTheRunKeysStoresTheStageAndSaves) {
 TEST_F(Menu, LevelNotBuiltYetSaysComingSoon) {
   Begin();
   Mem().Set("PlayTime", "12");
-  Mem().Set("Now_Stage", "2");
-  Mem().Set("Now_Level", "Boss");
+  // A level with no scene file yet.
+  Mem().Set("Now_Stage", "3");
+  Mem().Set("Now_Level", "1");
   Main_Manager::In()->Go_Stage();
   EXPECT_TRUE(eng::Log::Contains(std::string("메세지: ") + Main_Manager::kComingSoon));
   EXPECT_EQ(OpenPopups(), 1);
