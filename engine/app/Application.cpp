@@ -106,7 +106,7 @@ class Session {
     config.logFile = app.logFile;
     engine_ = std::make_unique<Engine>(config);
     Platform& p = engine_->GetPlatform();
-    p.screenSize = kCanvasSize;
+    p.screenSize = {static_cast<float>(o.width), static_cast<float>(o.height)};
     render_ = &engine_->System<RenderSystem>();
     render_->UseFontMetrics();
     script_ = &engine_->System<InputScriptPlayer>();
@@ -189,13 +189,11 @@ int RunHeadless(const AppConfig& app, const AppOptions& o, const fs::path& dataD
   RenderSystem& render = s.render();
   render.SetDrawEveryFrame(false);
   engine.GetPlatform().captureScreen = [&s, &render](const fs::path& file) {
-    if (!render.HasTarget() &&
-        !render.AttachOffscreen(static_cast<int>(kCanvasSize.x), static_cast<int>(kCanvasSize.y)))
+    if (!render.HasTarget() && !render.AttachOffscreen(s.options().width, s.options().height))
       return false;
     return render.RequestCapture(s.CapturePath(file));
   };
-  if (!o.screenshot.empty() &&
-      !render.AttachOffscreen(static_cast<int>(kCanvasSize.x), static_cast<int>(kCanvasSize.y)))
+  if (!o.screenshot.empty() && !render.AttachOffscreen(o.width, o.height))
     return 1;
   s.script().Load(std::move(script));
   if (!engine.Scenes().LoadNow(o.scene)) return 1;
@@ -214,7 +212,7 @@ int RunHeadless(const AppConfig& app, const AppOptions& o, const fs::path& dataD
 
 class Window {
  public:
-  bool Open(const AppConfig& app, bool fullscreen) {
+  bool Open(const AppConfig& app, bool fullscreen, int width, int height) {
     const char* program = app.program.c_str();
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
       std::fprintf(stderr, "%s: cannot start the video: %s\n", program, SDL_GetError());
@@ -231,7 +229,7 @@ class Window {
     const Uint32 flags =
         SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | (fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
     window_ = SDL_CreateWindow(app.name.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                               static_cast<int>(kCanvasSize.x), static_cast<int>(kCanvasSize.y), flags);
+                               width, height, flags);
     if (!window_) {
       std::fprintf(stderr, "%s: cannot open a window: %s\n", program, SDL_GetError());
       return false;
@@ -291,7 +289,7 @@ int RunWindowed(const AppConfig& app, const AppOptions& o, const fs::path& dataD
   SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
   SDL_SetHint(SDL_HINT_ORIENTATIONS, OrientationHint("Landscape"));
   Window window;
-  if (!window.Open(app, o.fullscreen)) return 1;
+  if (!window.Open(app, o.fullscreen, o.width, o.height)) return 1;
   Session s(app, o, dataDir, false);
   Engine& engine = s.engine();
   RenderSystem& render = s.render();

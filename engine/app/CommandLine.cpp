@@ -24,6 +24,8 @@ constexpr double kFrameRate = 60.0;
 // The longest run the frame counts can hold (as many frames as --frames allows).
 constexpr long long kMaxFrames = 100000000;
 constexpr double kMaxSeconds = kMaxFrames / kFrameRate;
+// Sides of --size: a phone's smallest landscape height up to an 8K screen.
+constexpr long long kMinSide = 240, kMaxSide = 7680;
 
 // Plain decimals only ("12", "0.5", ".25"): strtod alone would also take "0x10", "1e300",
 // "inf" and "nan", none of which a person means as seconds.
@@ -86,7 +88,8 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args, const std::st
       name = name.substr(0, eq);
     }
     const bool takesValue = name == "--scene" || name == "--data-dir" || name == "--seconds" || name == "--frames" ||
-                            name == "--input" || name == "--screenshot" || name == "--at" || name == "--seed";
+                            name == "--input" || name == "--screenshot" || name == "--at" || name == "--seed" ||
+                            name == "--size";
     const bool isSwitch = name == "--headless" || name == "--fullscreen" || name == "--stats" || name == "--help" ||
                           name == "-h" || name == "--version";
     if (!takesValue && !isSwitch) {
@@ -135,6 +138,15 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args, const std::st
       if (!ParseWhole(value, 0, 4294967295LL, n))
         return fail("--seed: expected a whole number from 0 to 4294967295, got \"" + value + "\"");
       o.seed = static_cast<std::uint32_t>(n);
+    } else if (name == "--size") {
+      const size_t x = value.find('x');
+      long long w = 0, h = 0;
+      if (x == std::string::npos || !ParseWhole(value.substr(0, x), kMinSide, kMaxSide, w) ||
+          !ParseWhole(value.substr(x + 1), kMinSide, kMaxSide, h))
+        return fail("--size: expected WIDTHxHEIGHT in pixels, each from " + std::to_string(kMinSide) + " to " +
+                    std::to_string(kMaxSide) + ", like 1600x900, got \"" + value + "\"");
+      o.width = static_cast<int>(w);
+      o.height = static_cast<int>(h);
     }
   }
   if (o.help || o.version) return out;
@@ -224,6 +236,7 @@ std::string UsageText(const std::string& program, const std::string& startScene)
          "  --at S              seconds after the start for --screenshot\n"
          "                      (default: the last frame)\n"
          "  --seed N            seed of the game's random numbers (default 12345)\n"
+         "  --size WxH          window or headless picture size in pixels (default 1600x900)\n"
          "  --fullscreen        fill the screen\n"
          "  --stats             print frame-time statistics at the end\n"
          "  --help              print this help\n"

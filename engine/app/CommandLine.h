@@ -19,6 +19,7 @@ struct AppOptions {
   std::filesystem::path screenshot;  // PNG to write; empty: none
   std::optional<double> at;          // seconds after the start; unset: the last frame
   std::uint32_t seed = 12345;
+  int width = 1600, height = 900;  // --size: the window's, or the headless picture's, pixels
   bool fullscreen = false;
   bool stats = false;
   bool help = false;

@@ -7,7 +7,7 @@ namespace eng {
 
 AppSignal SdlInput::Handle(const SDL_Event& e, Vec2 windowSize) {
   auto pointer = [&](PointerPhase phase, Vec2 window) {
-    Input::QueuePointer({phase, WindowToCanvas(window, windowSize)});
+    Input::QueuePointer({phase, WindowToCanvas(window, windowSize, CanvasSizeFor(windowSize))});
   };
   switch (e.type) {
     case SDL_QUIT:

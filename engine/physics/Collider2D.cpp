@@ -22,7 +22,8 @@ GL_REFLECT(Collider2D) {
   r.Property("Offset", &Collider2D::SetOffset)
       .Property("IsTrigger", &Collider2D::SetIsTrigger)
       .Property("Friction", &Collider2D::SetFriction)
-      .Property("Bounciness", &Collider2D::SetBounciness);
+      .Property("Bounciness", &Collider2D::SetBounciness)
+      .Property("PassGroup", &Collider2D::SetPassGroup);
 }
 
 GameObject& Collision2D::gameObject() const { return collider->gameObject(); }
@@ -53,6 +54,15 @@ void Collider2D::SetIsTrigger(bool on) {
   if (isTrigger_ == on) return;
   isTrigger_ = on;
   if (attached_) Rebuild(Contacts::Renew);
+}
+
+void Collider2D::SetPassGroup(int group) {
+  if (passGroup_ == group) return;
+  passGroup_ = group;
+  // Box2D's negative group index: fixtures of one group never collide, whatever else says.
+  b2Filter filter;
+  filter.groupIndex = static_cast<int16>(-std::clamp(group, 0, 32767));
+  for (b2Fixture* f : fixtures_) f->SetFilterData(filter);
 }
 
 void Collider2D::SetFriction(float friction) {
@@ -187,6 +197,7 @@ void Collider2D::SetFixtures(ShapeList shapes) {
   def.friction = std::max(0.0f, friction_);
   def.restitution = std::max(0.0f, bounciness_);
   def.isSensor = isTrigger_;
+  def.filter.groupIndex = static_cast<int16>(-std::clamp(passGroup_, 0, 32767));
   // Triggers add no mass, as designers expect; the body's Mass is scaled from the rest.
   def.density = isTrigger_ ? 0.0f : 1.0f;
   def.userData.pointer = reinterpret_cast<uintptr_t>(this);

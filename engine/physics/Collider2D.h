@@ -42,6 +42,10 @@ class Collider2D : public Component {
   void SetFriction(float friction);
   float Bounciness() const { return bounciness_; }
   void SetBounciness(float bounciness);
+  // Colliders of one nonzero pass group never touch: they pass through each other and
+  // report no contact, as the girl and her companion do. 0 (the default) is no group.
+  int PassGroup() const { return passGroup_; }
+  void SetPassGroup(int group);
 
   // The body this collider moves with; nullptr for a static collider.
   Rigidbody2D* AttachedRigidbody() const { return owner_; }
@@ -54,7 +58,7 @@ class Collider2D : public Component {
   void OnDisable() override;
   void OnDestroy() override;
 
-  // Scene data sets "Offset", "IsTrigger", "Friction" and "Bounciness" through the setters
+  // Scene data sets "Offset", "IsTrigger", "Friction", "Bounciness" and "PassGroup" through the setters
   // above; the component's "enabled" switches it in and out of the world.
 
  protected:
@@ -69,6 +73,7 @@ class Collider2D : public Component {
   bool isTrigger_ = false;
   float friction_ = 0.4f;
   float bounciness_ = 0;
+  int passGroup_ = 0;
 
   friend class PhysicsWorld;
   friend class Rigidbody2D;

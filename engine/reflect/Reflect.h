@@ -161,6 +161,16 @@ class TypeBuilder {
       (void)f();
     }
   }
+  // An operation replaces the one of its name and form: a name keeps one form without an
+  // argument and one with.
+  static void Replace(std::vector<OpInfo>& list, OpInfo item) {
+    for (auto& e : list)
+      if (e.name == item.name && e.hasArg == item.hasArg) {
+        e = std::move(item);
+        return;
+      }
+    list.push_back(std::move(item));
+  }
   template <class E>
   static void Replace(std::vector<E>& list, E item) {
     for (auto& e : list)

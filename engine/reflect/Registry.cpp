@@ -21,6 +21,16 @@ const OpInfo* TypeInfo::FindOp(std::string_view n) const {
   return nullptr;
 }
 
+const OpInfo* TypeInfo::FindOp(std::string_view n, bool withArg) const {
+  const OpInfo* other = nullptr;
+  for (const auto& o : ops) {
+    if (o.name != n) continue;
+    if (o.hasArg == withArg) return &o;
+    other = &o;
+  }
+  return other;
+}
+
 std::vector<Registry::Pending>& Registry::PendingList() {
   static std::vector<Pending> list;
   return list;
@@ -102,7 +112,7 @@ bool SendMessage(GameObject& target, std::string_view op, const Value& arg) {
   for (auto& h : comps) {
     Component* c = h.Get();
     if (!c) continue;
-    const OpInfo* info = c->Type().FindOp(op);
+    const OpInfo* info = c->Type().FindOp(op, TypeOfValue(arg) != ValueType::None);
     if (!info) continue;
     answered = true;
     if (!info->hasArg) {
@@ -111,6 +121,12 @@ bool SendMessage(GameObject& target, std::string_view op, const Value& arg) {
     }
     auto converted = ConvertValue(arg, info->argType);
     if (!converted) {
+      // An argument the form cannot take goes to the form without one, as it would were
+      // that the only form.
+      if (const OpInfo* bare = c->Type().FindOp(op, false); bare && !bare->hasArg) {
+        bare->call(*c, Value{});
+        continue;
+      }
       Log::Error("SendMessage " + std::string(op) + " on " + target.Name() + ": argument " + ValueToText(arg) +
                  " does not fit the operation");
       continue;

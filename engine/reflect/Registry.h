@@ -64,7 +64,11 @@ class TypeInfo {
   std::vector<OpInfo> ops;
 
   const FieldInfo* FindField(std::string_view n) const;
+  // A name may carry two forms, one without and one with an argument. FindOp(n) gives the
+  // first registered; FindOp(n, withArg) the form that fits a call with or without one,
+  // else the other form.
   const OpInfo* FindOp(std::string_view n) const;
+  const OpInfo* FindOp(std::string_view n, bool withArg) const;
 };
 
 // Which per-frame hooks T overrides, found at compile time.

@@ -1,7 +1,11 @@
-// The UI canvas is laid out at a fixed reference size and scaled uniformly to fit the
-// window, centred, with bars on the two sides (or top and bottom) that the canvas does
-// not cover. These are the conversions between window pixels and canvas units.
+// The UI canvas takes the window's shape, so that anchored HUD elements sit at the window's
+// real edges: it grows from 1600 x 900 in the one direction the window is longer, 1950 x 900
+// at 19.5:9, 1600 x 1200 at 4:3. A layout made at 1600 x 900 thus always fits across, and
+// nothing that sits side by side there overlaps on a narrower screen. These are the
+// conversions between window pixels and canvas units.
 #pragma once
+
+#include <algorithm>
 
 #include "engine/core/Math.h"
 
@@ -9,6 +13,15 @@ namespace eng {
 
 // Reference resolution of the UI canvas, in canvas units (origin top-left, y down).
 inline constexpr Vec2 kCanvasSize{1600, 900};
+// The canvas of a window of `windowSize` pixels: the reference size grown to the window's
+// shape. A window of no area gets the reference size. Products before the division, so
+// that a 16:9 window gets exactly 1600 x 900.
+inline Vec2 CanvasSizeFor(Vec2 windowSize) {
+  if (windowSize.x <= 0 || windowSize.y <= 0) return kCanvasSize;
+  if (windowSize.x * kCanvasSize.y >= windowSize.y * kCanvasSize.x)
+    return {kCanvasSize.y * windowSize.x / windowSize.y, kCanvasSize.y};
+  return {kCanvasSize.x, kCanvasSize.x * windowSize.y / windowSize.x};
+}
 
 struct Letterbox {
   float scale = 1;  // window pixels per canvas unit

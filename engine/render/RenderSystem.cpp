@@ -528,7 +528,7 @@ void RenderSystem::Impl::DrawCanvas(Vec2 screen) {
   if (!bridge.collect) return;
   canvas.clear();
   bridge.collect(canvas);
-  const Letterbox box = ComputeLetterbox(screen);
+  const Letterbox box = ComputeLetterbox(screen, CanvasSizeFor(screen));
   for (const CanvasCommand& cmd : canvas) {
     if (cmd.kind == CanvasCommand::Kind::Quad) {
       const CanvasQuad& cq = cmd.quad;

@@ -2,9 +2,14 @@
 
 #include "engine/core/Engine.h"
 #include "engine/reflect/Reflect.h"
+#include "engine/render/Letterbox.h"
 #include "engine/ui/UiSystem.h"
 
 namespace eng {
+
+Vec2 Canvas::Size() {
+  return Engine::HasCurrent() ? CanvasSizeFor(Engine::Current().GetPlatform().screenSize) : kReferenceSize;
+}
 
 void Canvas::Awake() { Engine::Current().System<UiSystem>().AddCanvas(*this); }
 

@@ -17,12 +17,12 @@ Vec2 AxisY(const Affine& m) { return {m.m[3], m.m[4]}; }
 
 }  // namespace
 
-Vec2 ToLayout(Vec2 p) { return {p.x, Canvas::kReferenceSize.y - p.y}; }
-Vec2 ToCanvas(Vec2 p) { return {p.x, Canvas::kReferenceSize.y - p.y}; }
+Vec2 ToLayout(Vec2 p) { return {p.x, Canvas::Size().y - p.y}; }
+Vec2 ToCanvas(Vec2 p) { return {p.x, Canvas::Size().y - p.y}; }
 
 Frame CanvasFrame() {
   Frame f;
-  const Vec2 size = Canvas::kReferenceSize;
+  const Vec2 size = Canvas::Size();
   f.toLayout.t = Vec3{size.x * 0.5f, size.y * 0.5f, 0};
   f.min = size * -0.5f;
   f.size = size;

@@ -190,7 +190,7 @@ TapCheck CanTap(GameObject& obj) {
     check.result = ClickResult::NotInteractable;
     return check;
   }
-  const Vec2 size = Canvas::kReferenceSize;
+  const Vec2 size = Canvas::Size();
   if (!(check.point.x >= 0 && check.point.x <= size.x && check.point.y >= 0 && check.point.y <= size.y)) {
     check.result = ClickResult::OffScreen;
     return check;

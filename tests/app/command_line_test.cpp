@@ -30,6 +30,12 @@ TEST(CommandLine, DefaultsAndEveryOption) {
   EXPECT_EQ(o.seed, 7u);
   EXPECT_TRUE(o.stats);
   EXPECT_TRUE(ParseCommandLine({"--fullscreen"}).options.fullscreen);
+  EXPECT_EQ(none.options.width, 1600);
+  EXPECT_EQ(none.options.height, 900);
+  const auto sized = ParseCommandLine({"--headless", "--size=1200x900"});
+  ASSERT_TRUE(sized.Ok()) << sized.error;
+  EXPECT_EQ(sized.options.width, 1200);
+  EXPECT_EQ(sized.options.height, 900);
   // Help and version win over whatever else is wrong with the line.
   EXPECT_TRUE(ParseCommandLine({"--seconds", "3", "--help"}).options.help);
   EXPECT_TRUE(ParseCommandLine({"--version"}).options.version);
@@ -105,6 +111,14 @@ TEST(CommandLine, BadLinesNameWhatIsWrong) {
       {{"--headless", "--seconds", "1", "--frames", "2"}, "give --seconds or --frames, not both"},
       {{"--at", "2"}, "--at needs --screenshot"},
       {{"--headless", "--fullscreen"}, "--fullscreen needs a window, not --headless"},
+      {{"--size", "1600"}, "--size: expected WIDTHxHEIGHT in pixels, each from 240 to 7680, like 1600x900, got \"1600\""},
+      {{"--size", "1600x"}, "--size: expected WIDTHxHEIGHT in pixels, each from 240 to 7680, like 1600x900, got \"1600x\""},
+      {{"--size", "x900"}, "--size: expected WIDTHxHEIGHT in pixels, each from 240 to 7680, like 1600x900, got \"x900\""},
+      {{"--size", "1600x-9"}, "--size: expected WIDTHxHEIGHT in pixels, each from 240 to 7680, like 1600x900, got \"1600x-9\""},
+      {{"--size", "100x100"}, "--size: expected WIDTHxHEIGHT in pixels, each from 240 to 7680, like 1600x900, got \"100x100\""},
+      {{"--size", "9000x900"}, "--size: expected WIDTHxHEIGHT in pixels, each from 240 to 7680, like 1600x900, got \"9000x900\""},
+      {{"--size", "1.5x900"}, "--size: expected WIDTHxHEIGHT in pixels, each from 240 to 7680, like 1600x900, got \"1.5x900\""},
+      {{"--size", "1200x900x2"}, "--size: expected WIDTHxHEIGHT in pixels, each from 240 to 7680, like 1600x900, got \"1200x900x2\""},
       {{"--headless", "--stats=yes"}, "--stats takes no value"},
       {{"--headless", "--frames", "30", "--screenshot", "a.png", "--at", "1"},
        "--at is after the end of the run (30 frames of 1/60 s)"},

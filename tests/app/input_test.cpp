@@ -230,7 +230,8 @@ TEST(SdlInput, KeysMapToBackAndJump) {
 TEST(SdlInput, MouseAndTouchAreOneFingerInCanvasUnits) {
   eng::Input::Reset();
   eng::SdlInput in;
-  const eng::Vec2 window{800, 800};                   // letterboxed: the canvas spans y 175..625 at half scale
+  // Square: the canvas grows to 1600 x 1600 and fills the window at half scale.
+  const eng::Vec2 window{800, 800};
   in.Handle(Mouse(SDL_MOUSEMOTION, 10, 10), window);  // hovering is not a finger
   in.Handle(Mouse(SDL_MOUSEBUTTONDOWN, 400, 400), window);
   in.Handle(Mouse(SDL_MOUSEMOTION, 500, 400), window);
@@ -244,13 +245,22 @@ TEST(SdlInput, MouseAndTouchAreOneFingerInCanvasUnits) {
   const auto& p = eng::Input::Pointer();
   ASSERT_EQ(p.size(), 5u);
   EXPECT_EQ(p[0].phase, eng::PointerPhase::Down);
-  EXPECT_EQ(p[0].canvas, (eng::Vec2{800, 450}));
+  EXPECT_EQ(p[0].canvas, (eng::Vec2{800, 800}));
   EXPECT_EQ(p[1].phase, eng::PointerPhase::Move);
-  EXPECT_EQ(p[1].canvas, (eng::Vec2{1000, 450}));
-  EXPECT_EQ(p[2].canvas, (eng::Vec2{1000, 0}));
+  EXPECT_EQ(p[1].canvas, (eng::Vec2{1000, 800}));
+  EXPECT_EQ(p[2].canvas, (eng::Vec2{1000, 350}));
   EXPECT_EQ(p[3].phase, eng::PointerPhase::Down);
-  EXPECT_EQ(p[3].canvas, (eng::Vec2{400, 450}));
+  EXPECT_EQ(p[3].canvas, (eng::Vec2{400, 800}));
   EXPECT_EQ(p[4].phase, eng::PointerPhase::Up);
+
+  // 19.5:9: the canvas is 1950 wide and fills the window; its right edge is the window's.
+  eng::Input::Reset();
+  in.Handle(Mouse(SDL_MOUSEBUTTONDOWN, 1950, 450), {1950, 900});
+  in.Handle(Mouse(SDL_MOUSEBUTTONUP, 1300, 300), {2600, 1200});
+  eng::Input::BeginFrame();
+  ASSERT_EQ(eng::Input::Pointer().size(), 2u);
+  EXPECT_EQ(eng::Input::Pointer()[0].canvas, (eng::Vec2{1950, 450}));
+  EXPECT_EQ(eng::Input::Pointer()[1].canvas, (eng::Vec2{975, 225}));
 }
 
 TEST(SdlInput, WindowAndAppEventsBecomeLoopSignals) {

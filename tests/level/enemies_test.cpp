@@ -62,6 +62,30 @@ TEST_F(Enemies, ThreeLivesTakeThreeHitsWithIdleBetweenAndHitsBeforeIdleAreLost) 
   }
 }
 
+// "Hit_Damage" reaches both forms by name: with a number it costs that many points,
+// without one a single point, and an argument that is no number falls back to one point.
+TEST_F(Enemies, HitDamageByNameTakesTheAmountItCarries) {
+  LoadEnemy({{"HP", 5}});
+  cat().Play();
+  EXPECT_TRUE(Find("Cat").SendMessage("Hit_Damage", 2.5f));
+  EXPECT_FLOAT_EQ(cat().HP, 2.5f);
+  cat().Idle();
+  Find("Cat").SendMessage("Hit_Damage", 1);  // an int serves the float form
+  EXPECT_FLOAT_EQ(cat().HP, 1.5f);
+  cat().Idle();
+  Find("Cat").SendMessage("Hit_Damage", std::string("lots"));
+  EXPECT_FLOAT_EQ(cat().HP, 0.5f);
+  EXPECT_EQ(Shows(), "Damage");
+  cat().Idle();
+  Find("Cat").SendMessage("Hit_Damage");
+  EXPECT_FLOAT_EQ(cat().HP, -0.5f);
+  EXPECT_EQ(Shows(), "Die");
+  const eng::TypeInfo& type = cat().Type();
+  ASSERT_NE(type.FindOp("Hit_Damage", true), nullptr);
+  EXPECT_TRUE(type.FindOp("Hit_Damage", true)->hasArg);
+  EXPECT_FALSE(type.FindOp("Hit_Damage", false)->hasArg);
+}
+
 TEST_F(Enemies, AttackHurtsTheGirlOnceAndLeavesTheEnemyUnhurtableUntilIdle) {
   LoadEnemy({{"HP", 2}}, {Obj("Crate")});
   cat().Play();

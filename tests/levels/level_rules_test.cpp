@@ -11,6 +11,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
+#include "engine/physics/Collider2D.h"
 #include "game/foundation/Remember.h"
 #include "game/level/enemies/Enemy.h"
 #include "game/play/Play_Manager.h"
@@ -114,6 +115,22 @@ INSTANTIATE_TEST_SUITE_P(Kinds, EnemyThreat,
                          ::testing::Values(EnemyCase{"Level/Enemy_Walker", 0.7f}, EnemyCase{"Level/Enemy_Jumper", 0.7f},
                                            EnemyCase{"Level/Enemy_Mover", 0.9f, true}),
                          [](const auto& info) { return std::string(info.param.tmpl).substr(12); });
+
+// The companion dropped onto her head falls through her to the floor, and neither body
+// pushes the other as they run: they share a pass group.
+TEST_F(LevelRules, TheCompanionNeverTouchesHer) {
+  Load(json::array({Floor("Floor", -20, 60), Placed("Level/Companion", "Companion", 4, 9)}));
+  const eng::GameObject* companion = eng::FindObject("Companion");
+  ASSERT_NE(companion, nullptr);
+  const auto* own = companion->GetComponent<eng::Collider2D>();
+  const auto* hers = girl().gameObject().GetComponent<eng::Collider2D>();
+  ASSERT_TRUE(own && hers);
+  EXPECT_NE(own->PassGroup(), 0);
+  EXPECT_EQ(own->PassGroup(), hers->PassGroup());
+  // On the floor (its box's bottom at y 4), not on her head (at about y 5.6).
+  EXPECT_LT(companion->transform().Position().y, 4.8f);
+  EXPECT_NEAR(Y(), 4 + 0.28f + 0.8f, 0.05f);  // she stands on the floor, not pressed into it
+}
 
 TEST_F(LevelRules, AJumpOverACheckpointStillPassesIt) {
   Load({Floor("Floor", -20, 200), Placed("Level/CheckPoint", "CheckPoint_A", 14, 5.08)});

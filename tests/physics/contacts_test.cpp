@@ -67,6 +67,31 @@ TEST_P(TriggerPairs, PassingThroughEntersAndExitsOnceAndIsNotPushed) {
 INSTANTIATE_TEST_SUITE_P(SensorOnEitherSide, TriggerPairs,
                          ::testing::Values(TriggerCase{true, false}, TriggerCase{false, true}, TriggerCase{true, true}));
 
+// Two bodies of one pass group fall through each other without a call; a third of another
+// group, or of none, still lands on the lower one. Joining the group later lets go of a
+// body already resting on another.
+TEST_F(Contacts, OnePassGroupNeverTouches) {
+  StaticBox("Ground", {0, 0}, {10, 1});
+  eng::GameObject* low = Crate("Low", {0, 1});
+  eng::GameObject* high = Crate("High", {0, 3});
+  eng::GameObject* other = Crate("Other", {3, 1});
+  eng::GameObject* onOther = Crate("OnOther", {3, 3});
+  low->GetComponent<eng::Collider2D>()->SetPassGroup(1);
+  high->GetComponent<eng::Collider2D>()->SetPassGroup(1);
+  other->GetComponent<eng::Collider2D>()->SetPassGroup(2);
+  Steps(150);
+  EXPECT_EQ(Count("High.OnCollisionEnter2D(Low)") + Count("Low.OnCollisionEnter2D(High)"), 0);
+  EXPECT_NEAR(high->transform().Position().y, low->transform().Position().y, 0.05f);  // side by side in one place
+  EXPECT_EQ(Count("OnOther.OnCollisionEnter2D(Other)"), 1);
+  EXPECT_NEAR(onOther->transform().Position().y, other->transform().Position().y + 1, 0.05f);
+
+  Journal().clear();
+  onOther->GetComponent<eng::Collider2D>()->SetPassGroup(2);
+  Steps(100);
+  EXPECT_EQ(Count("OnOther.OnCollisionExit2D(Other)"), 1);
+  EXPECT_NEAR(onOther->transform().Position().y, other->transform().Position().y, 0.05f);
+}
+
 TEST_F(Contacts, TriggerOnAChildColliderReachesTheBodysObjectToo) {
   eng::GameObject* player = Crate("Player", {0, 0});
   Body(player).SetGravityScale(0);

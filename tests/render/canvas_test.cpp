@@ -59,15 +59,23 @@ TEST_F(RenderFixture, CanvasDrawsOverTheWorldInItsOwnOrder) {
   EXPECT_EQ(render_->LastFrame().canvasQuads, 2);
 }
 
-TEST_F(RenderFixture, CanvasIsLetterboxedIntoASquareOutput) {
-  ASSERT_TRUE(render_->AttachOffscreen(320, 320));
-  // The canvas covers y 70..250; a square at its top-left corner lands just below the bar.
-  std::vector<eng::CanvasCommand> commands{Quad({50, 50}, {100, 100}, {1, 1, 0, 1})};
+TEST_F(RenderFixture, CanvasTakesTheOutputsShape) {
+  // 4:3: the canvas grows to 1600 x 1200 and fills the output at 0.2 pixels a unit; squares
+  // at its corners sit in the output's corners, not after a bar.
+  std::vector<eng::CanvasCommand> commands{Quad({50, 50}, {100, 100}, {1, 1, 0, 1}),
+                                           Quad({1550, 1150}, {100, 100}, {0, 1, 1, 1})};
   eng::CanvasBridge::Get().collect = [&](std::vector<eng::CanvasCommand>& out) { out = commands; };
+  ASSERT_TRUE(render_->AttachOffscreen(320, 240));
   Draw();
-  EXPECT_TRUE(Near(At(5, 75), 255, 255, 0)) << At(5, 75);
-  EXPECT_TRUE(Near(At(5, 65), 0, 0, 0)) << At(5, 65);
-  EXPECT_TRUE(Near(At(25, 75), 0, 0, 0)) << At(25, 75);
+  EXPECT_TRUE(Near(At(2, 2), 255, 255, 0)) << At(2, 2);
+  EXPECT_TRUE(Near(At(317, 237), 0, 255, 255)) << At(317, 237);
+  EXPECT_TRUE(Near(At(25, 25), 0, 0, 0)) << At(25, 25);
+  // 19.5:9: 1950 x 900 at the same scale; the far corner is the output's.
+  commands[1].quad.center = {1900, 850};
+  ASSERT_TRUE(render_->AttachOffscreen(390, 180));
+  Draw();
+  EXPECT_TRUE(Near(At(2, 2), 255, 255, 0)) << At(2, 2);
+  EXPECT_TRUE(Near(At(387, 177), 0, 255, 255)) << At(387, 177);
 }
 
 TEST_F(RenderFixture, FillAmountShowsTheLeftPartOnly) {

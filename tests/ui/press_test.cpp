@@ -242,3 +242,40 @@ TEST_F(UiPress, TapsReachOnlyWhatAFingerCould) {
 }
 
 }  // namespace
+
+// The canvas takes the screen's shape: what is anchored to an edge sits at that edge, and a
+// tap reaches everything the wider screen shows and nothing the narrower one cuts off.
+TEST_F(UiPress, TheCanvasTakesTheScreensShape) {
+  Button* corner = MakeButton(back, "Corner", {{-60, 60}, {100, 100}, {1, 0}, {1, 0}}, *probeObj);  // bottom right
+  Button* wide = MakeButton(back, "Wide", {{950, 300}, {100, 100}}, *probeObj);  // 950 right of the middle
+  Button* tall = MakeButton(back, "Tall", {{-300, 550}, {100, 100}}, *probeObj);  // 550 above the middle
+  struct Case {
+    Vec2 screen;
+    Vec2 corner;  // the centre of the corner button, canvas units
+    ui::ClickResult wide, tall;
+  };
+  const Case cases[] = {
+      {{1600, 900}, {1540, 840}, ui::ClickResult::OffScreen, ui::ClickResult::OffScreen},
+      {{1950, 900}, {1890, 840}, ui::ClickResult::Clicked, ui::ClickResult::OffScreen},  // 19.5:9
+      {{2340, 1080}, {1890, 840}, ui::ClickResult::Clicked, ui::ClickResult::OffScreen},
+      {{1200, 900}, {1540, 1140}, ui::ClickResult::OffScreen, ui::ClickResult::Clicked},  // 4:3
+      {{1024, 768}, {1540, 1140}, ui::ClickResult::OffScreen, ui::ClickResult::Clicked},
+  };
+  Platform& platform = Engine::Current().GetPlatform();
+  for (const Case& c : cases) {
+    platform.screenSize = c.screen;
+    const std::string shape = std::to_string(c.screen.x) + "x" + std::to_string(c.screen.y);
+    const ui::TapCheck check = ui::CanTap(corner->gameObject());
+    EXPECT_EQ(check.result, ui::ClickResult::Clicked) << shape;
+    EXPECT_NEAR(check.point.x, c.corner.x, 1e-2) << shape;
+    EXPECT_NEAR(check.point.y, c.corner.y, 1e-2) << shape;
+    EXPECT_EQ(TapAt(c.corner), (Calls{"Corner down", "Corner"})) << shape;
+    // Low stays in the middle of the screen whatever its shape.
+    const Vec2 middle = ui::CanTap(low->gameObject()).point;
+    EXPECT_NEAR(middle.x, Canvas::Size().x / 2, 1e-2) << shape;
+    EXPECT_NEAR(middle.y, Canvas::Size().y / 2, 1e-2) << shape;
+    EXPECT_EQ(ui::CanTap(wide->gameObject()).result, c.wide) << shape;
+    EXPECT_EQ(ui::CanTap(tall->gameObject()).result, c.tall) << shape;
+  }
+  platform.screenSize = {1600, 900};
+}

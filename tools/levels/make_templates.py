@@ -30,6 +30,10 @@ def anim(ctrl, **kw):
     return c
 
 
+# The girl and the companion run through each other: neither ever pushes or carries the other.
+PARTY = 1
+
+
 def box(w, h, trigger=False, offset=None, **kw):
     c = {"type": "BoxCollider2D", "Size": [w, h]}
     if trigger:
@@ -61,7 +65,7 @@ T["Girl"] = obj(
     comps=[
         {"type": "Rigidbody2D", "Mass": 1, "GravityScale": 4, "LinearDrag": 0, "FreezeRotation": True},
         # Her art's feet are 1.08 below its centre; the body ends there.
-        box(0.8, 1.6, offset=[0, -0.28], Friction=0),
+        box(0.8, 1.6, offset=[0, -0.28], Friction=0, PassGroup=PARTY),
         sprite("art/girl/idle_0", 5),
         anim("anim/girl", Default="Idle"),
         {"type": "Afterimage", "TrailSize": 0},
@@ -83,7 +87,7 @@ T["Companion"] = obj(
     "Companion",
     comps=[
         {"type": "Rigidbody2D", "Mass": 0.5, "GravityScale": 1, "LinearDrag": 0, "FreezeRotation": True},
-        box(1.0, 0.8, offset=[0, -0.17], Friction=0),
+        box(1.0, 0.8, offset=[0, -0.17], Friction=0, PassGroup=PARTY),
         sprite("art/companion/walk_0", 4),
         anim("anim/companion"),
         {"type": "Follower", "Jumpbush_Pos": "Companion/Feet", "Jumpash_Prefab": "Level/FX_JumpDust"},

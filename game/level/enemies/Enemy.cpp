@@ -19,6 +19,7 @@ GL_REFLECT(Enemy) {
   r.Field("AnimWait", &Enemy::AnimWait);
   r.Field("Attck_Effect", &Enemy::Attck_Effect);
   r.Op("Hit_Damage", static_cast<void (Enemy::*)()>(&Enemy::Hit_Damage));
+  r.Op("Hit_Damage", static_cast<void (Enemy::*)(float)>(&Enemy::Hit_Damage));
   r.Op("Idle", &Enemy::Idle);
   r.Op("Die", &Enemy::Die);
   r.Op("Destroy", &Enemy::Destroy);

@@ -22,7 +22,7 @@ class Enemy : public eng::Component {
   void Awake() override;
   void Start() override;
 
-  // The answer to the message "Hit_Damage": one point.
+  // The answers to the message "Hit_Damage": one point, or the points it carries.
   void Hit_Damage();
   void Hit_Damage(float _damage);
   void Idle();
