@@ -92,6 +92,12 @@ void Main_Manager::Update() {
 void Main_Manager::Back_Key() {
   // A services screen stands for the platform's own, which takes the back key itself.
   if (ServicesScreen::CloseOpen()) return;
+  // An open question is answered first, as its no button would: closing the window under
+  // it would leave the question standing over a menu it no longer belongs to.
+  if (auto* popups = Brindle::Message_Manager::In(); popups && popups->HasOpen()) {
+    popups->Close_Message();
+    return;
+  }
   StageTab_Manager* stageTab = _Tab && _Tab->_StageTab ? _Tab->_StageTab.Get() : StageTab_Manager::In();
   eng::GameObject* info = stageTab ? stageTab->StageInfo_Window.Get() : nullptr;
   if (info && info->ActiveInHierarchy()) {

@@ -94,6 +94,11 @@ void PlayUI_Manager::Start() { Show(Jump_Btn, false); }
 
 void PlayUI_Manager::Update() {
   if (!eng::Input::BackKeyDown()) return;
+  // The leave question is answered no; the game stays paused under it.
+  if (auto* popups = Brindle::Message_Manager::In(); popups && popups->HasOpen()) {
+    popups->Close_Message();
+    return;
+  }
   const std::string state = State();
   if (state == DirectorState::Playing || state == DirectorState::End) Active_Menu(true);
 }
@@ -332,6 +337,8 @@ void PlayUI_Manager::CountInClearTime(const ClearReveal& r) {
     std::string now = text->GetText();
     for (size_t i = 0; i < now.size() && i < shown.size(); ++i)
       if (shown[i] == ':') now[i] = ':';
+    // Nor does a flickering second read past 59: the tens of seconds stay a real digit.
+    if (now.size() > 3 && shown.size() > 3 && shown[2] == ':' && now[3] > '5') now[3] = '5';
     text->SetText(now);
   });
 }

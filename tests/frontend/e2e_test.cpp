@@ -106,6 +106,14 @@ TEST_F(Loop, NewPlayerClearsPlaysOnToTheMenuAndFindsItAfterARestart) {
   EXPECT_EQ(eng::Time::Scale(), 0);
   EXPECT_EQ(State(), "Menu");
   EXPECT_EQ(TapResult("HUD/Menu/Resume_Btn"), ClickResult::Clicked);
+  // The back key answers the question no as well, and the game stays paused.
+  Tap("HUD/Menu/Main_Btn");
+  ASSERT_TRUE(PopupOpen());
+  H().PressBack();
+  H().StepFrames(1);
+  EXPECT_FALSE(PopupOpen());
+  EXPECT_EQ(eng::Time::Scale(), 0);
+  EXPECT_EQ(State(), "Menu");
   Tap("HUD/Menu/Main_Btn");
   AnswerPopup(true);
   ASSERT_TRUE(InScene("Main"));

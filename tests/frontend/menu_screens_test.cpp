@@ -148,7 +148,7 @@ TEST_F(MenuScreens, TheBackKeyClosesTheOpenServicesScreenAndNothingElse) {
 
 // Every popup of the menu is in front of everything and keeps its question through the back
 // key: the menu's order closes the windows under it first, then leaves the popup to be answered.
-TEST_F(MenuScreens, ThePopupsOfTheMenuStayInFrontAndAnsweredThroughTheBackKey) {
+TEST_F(MenuScreens, ThePopupsOfTheMenuStayInFrontAndTheBackKeyAnswersThemNo) {
   OpenMenu();
   OpenStage2();
   struct Case {
@@ -174,19 +174,20 @@ TEST_F(MenuScreens, ThePopupsOfTheMenuStayInFrontAndAnsweredThroughTheBackKey) {
     eng::Transform* answer = popup.transform().Find(c.button);
     ASSERT_NE(answer, nullptr);
     EXPECT_TRUE(Tappable(answer->gameObject())) << "the popup is in front";
-    // Back closes what is under it, one window a press, and never the question.
-    for (int press = 0; press < 3; ++press) {
+    // Back answers the question first, as its no button would, and leaves the window under
+    // it as it was; the next press closes that window.
+    const bool tabOpen = Shown("Canvas/Tab/Window");
+    Back();
+    h.StepSeconds(0.8f);
+    EXPECT_EQ(OpenPopups(), 0u);
+    EXPECT_EQ(Shown("Canvas/Tab/Window"), tabOpen) << "the window under the question stays";
+    EXPECT_EQ(h.engine().Scenes().ActiveName(), "Main");
+    if (tabOpen) {
       Back();
       h.StepSeconds(0.8f);
-      EXPECT_EQ(OpenPopups(), 1u) << "press " << press;
-      EXPECT_TRUE(Tappable(answer->gameObject())) << "press " << press;
+      EXPECT_FALSE(Shown("Canvas/Tab/Window"));
     }
-    EXPECT_FALSE(Shown("Canvas/Tab/Window"));
     EXPECT_TRUE(Shown("Canvas/Main_Window"));
-    ASSERT_EQ(eng::ui::Click(answer->gameObject()), eng::ui::ClickResult::Clicked);
-    h.StepSeconds(0.6f);
-    EXPECT_EQ(OpenPopups(), 0u);
-    EXPECT_EQ(h.engine().Scenes().ActiveName(), "Main");
   }
 }
 
@@ -321,7 +322,13 @@ TEST_F(MenuScreens, TheClearWindowRevealsInOrderWithNoElementOverAnother) {
       if (seen && std::none_of(firstSeen.begin(), firstSeen.end(), [&](auto& p) { return p.second == e; }))
         firstSeen.emplace_back(t, e);
     }
-    timeLanded = timeLanded || Find(cb + "ClearTime_Text").GetComponent<eng::Text>()->GetText() == "00:40:00";
+    const std::string counting = Find(cb + "ClearTime_Text").GetComponent<eng::Text>()->GetText();
+    timeLanded = timeLanded || counting == "00:40:00";
+    // While it counts in it still reads as a time: colons in place, seconds below 60.
+    if (counting.size() == 8 && counting != "??:??:??") {
+      EXPECT_EQ(counting[2], ':') << counting;
+      EXPECT_LE(counting[3], '5') << counting << " at " << t;
+    }
     // Nothing of the result before the time: no medal, leaf or record while it counts.
     if (!timeLanded) {
       for (const char* e : {"New_TEXT", "Clear_Bronze", "Clear_Silver", "Clear_Gold", "GoldLeaf"})

@@ -70,10 +70,14 @@ TEST_F(Menu, BackKeyClosesInfoThenTabThenAsksToQuit) {
   EXPECT_EQ(OpenPopups(), 1);
   EXPECT_TRUE(eng::Log::Contains("메세지: Quit"));
 
+  // Back again answers the question no, as on a phone; asked once more, yes quits.
+  h.PressBack();
+  h.StepFrames(1);
+  EXPECT_EQ(OpenPopups(), 0);
+  EXPECT_FALSE(h.engine().QuitRequested());
   h.PressBack();
   h.StepFrames(1);
   EXPECT_EQ(OpenPopups(), 1);
-  EXPECT_FALSE(h.engine().QuitRequested());
   AnswerNewest(true);
   h.StepFrames(2);
   EXPECT_TRUE(h.engine().QuitRequested());
