@@ -9,6 +9,7 @@ long flat stretch (a jump while the upper one comes down is a hit), the last gap
 checkpoint, then the arena: two walls rise, she runs from wall to wall while the boss slams,
 sweeps and drops with its shadows, and after its defeat the walls sink and the goal waits."""
 import json, os
+from levelkit import obj, prop, sprite
 
 TILE = 100
 H = 30            # rows; the ground is the two bottom rows, its top at world y 2
@@ -28,35 +29,7 @@ WALL = 40         # the walls stand at CX - 40 and CX + 40
 CREEP_ROOT = -53.5  # Tentacle_1's local X runs from 105.5 to 670 along the level from here
 
 
-def prop(name, value):
-    if isinstance(value, bool):
-        return {"name": name, "type": "bool", "value": value}
-    if isinstance(value, int):
-        return {"name": name, "type": "int", "value": value}
-    if isinstance(value, float):
-        return {"name": name, "type": "float", "value": value}
-    if isinstance(value, (list, dict)):
-        return {"name": name, "type": "string", "value": json.dumps(value)}
-    return {"name": name, "type": "string", "value": value}
-
-
 # ---------------------------------------------------------------- templates
-
-def obj(name, comps=(), children=(), **extra):
-    o = {"name": name}
-    o.update(extra)
-    if comps:
-        o["components"] = list(comps)
-    if children:
-        o["children"] = list(children)
-    return o
-
-
-def sprite(path, order=0, **kw):
-    c = {"type": "SpriteRenderer", "Sprite": path, "SortingOrder": order}
-    c.update(kw)
-    return c
-
 
 def hurt(shape, name="HurtArea", position=(0, 0)):
     """A hurt area: the girl's entry costs a heart through the enemy rules. It is not tagged

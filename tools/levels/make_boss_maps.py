@@ -6,6 +6,7 @@ templates (assets/Level/Boss_*.json), their clips and controllers, and
 assets/scenes/Level_1_BossFinish.json and Level_2_BossFinish.json. docs/levels.md explains
 the fight's layout. Run it again after changing the fight; it overwrites what it wrote."""
 import json, os
+from levelkit import prop, sprite
 
 TILE = 100
 H = 16
@@ -40,22 +41,6 @@ def dump(path, doc):
     with open(path, "w") as f:
         json.dump(doc, f, indent=1, ensure_ascii=False)
         f.write("\n")
-
-
-def prop(name, value):
-    if isinstance(value, bool):
-        t = "bool"
-    elif isinstance(value, int):
-        t = "int"
-    elif isinstance(value, float):
-        t = "float"
-    elif isinstance(value, dict) and "object" in value:
-        return {"name": name, "type": "object", "value": value["object"]}
-    elif isinstance(value, (list, dict)):
-        return {"name": name, "type": "string", "value": json.dumps(value)}
-    else:
-        t = "string"
-    return {"name": name, "type": t, "value": value}
 
 
 class Map:
@@ -134,12 +119,6 @@ class Map:
 
 
 # ---------------- templates ----------------
-
-def sprite(path, order=0, **kw):
-    c = {"type": "SpriteRenderer", "Sprite": path, "SortingOrder": order}
-    c.update(kw)
-    return c
-
 
 def kitten_template(name, art, ctrl, radius, feet, speed, tell):
     return {

@@ -3,6 +3,7 @@
 map format. Run from the repository root. After this first pass the maps are edited in
 Tiled; run this again only to start a level over (it overwrites the map)."""
 import json, os, random
+from levelkit import prop
 
 TILE = 100          # px per tile: one world unit, as the art is drawn (100 art px = 1 unit)
 H = 16              # rows; the ground's top sits on row 12 (world y 4)
@@ -108,22 +109,6 @@ class Map:
         with open(path, "w") as f:
             json.dump(doc, f, indent=1)
             f.write("\n")
-
-
-def prop(name, value):
-    if isinstance(value, bool):
-        t = "bool"
-    elif isinstance(value, int):
-        t = "int"
-    elif isinstance(value, float):
-        t = "float"
-    elif isinstance(value, dict) and "object" in value:
-        return {"name": name, "type": "object", "value": value["object"]}
-    elif isinstance(value, (list, dict)):
-        return {"name": name, "type": "string", "value": json.dumps(value)}
-    else:
-        t = "string"
-    return {"name": name, "type": t, "value": value}
 
 
 def coin_arc(m, x0, x1, y0, rise):

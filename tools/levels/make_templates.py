@@ -4,24 +4,9 @@
 The templates are plain scene-format files; edit them by hand or change this script and run
 it again. docs/levels.md lists what each one is for."""
 import json, os
+from levelkit import obj, sprite
 
 OUT = "assets/Level"
-
-
-def obj(name, comps=(), children=(), **extra):
-    o = {"name": name}
-    o.update(extra)
-    if comps:
-        o["components"] = list(comps)
-    if children:
-        o["children"] = list(children)
-    return o
-
-
-def sprite(path, order=0, **kw):
-    c = {"type": "SpriteRenderer", "Sprite": path, "SortingOrder": order}
-    c.update(kw)
-    return c
 
 
 def anim(ctrl, **kw):
