@@ -585,33 +585,45 @@ void TextTextures::Clear() {
 
 // ---- quads ----
 
+// How a rectangle's art is turned: the art's x axis lies along ex after rotating by `angle`
+// (degrees); its y axis then points either along ey or against it (a vertical mirror).
+// Turning half a circle is mirroring both ways; the form with the smaller angle is taken,
+// which keeps upright mirrored art on the plain blit path.
+struct Turn {
+  float angle;
+  bool flipX, flipY;
+};
+Turn TurnOf(Vec2 ex, Vec2 ey, const QuadStyle& s) {
+  Turn t{std::atan2(ex.y, ex.x) * kRad2Deg, s.flipX, s.flipY};
+  const Vec2 down{-std::sin(t.angle * kDeg2Rad), std::cos(t.angle * kDeg2Rad)};
+  if (Dot(ey, down) < 0) t.flipY = !t.flipY;
+  if (t.angle > 90.0f) {
+    t.angle -= 180.0f;
+    t.flipX = !t.flipX;
+    t.flipY = !t.flipY;
+  } else if (t.angle < -90.0f) {
+    t.angle += 180.0f;
+    t.flipX = !t.flipX;
+    t.flipY = !t.flipY;
+  }
+  return t;
+}
+
 bool PlaceUpright(const ScreenQuad& q, const QuadStyle& s, UprightPlacement& out) {
   const Vec2 ex = q.tr - q.tl, ey = q.bl - q.tl;
   const float w = ex.Length(), h = ey.Length();
   if (w < 0.01f || h < 0.01f) return false;
   if (!q.parallelogram || std::fabs(Dot(ex, ey)) > 1e-3f * w * h) return false;
-  float angle = std::atan2(ex.y, ex.x) * kRad2Deg;
-  bool flipH = s.flipX, flipV = s.flipY;
-  const Vec2 down{-std::sin(angle * kDeg2Rad), std::cos(angle * kDeg2Rad)};
-  if (Dot(ey, down) < 0) flipV = !flipV;
-  if (angle > 90.0f) {
-    angle -= 180.0f;
-    flipH = !flipH;
-    flipV = !flipV;
-  } else if (angle < -90.0f) {
-    angle += 180.0f;
-    flipH = !flipH;
-    flipV = !flipV;
-  }
-  if (std::fabs(angle) >= 0.01f) return false;
+  const Turn turn = TurnOf(ex, ey, s);
+  if (std::fabs(turn.angle) >= 0.01f) return false;
   const Vec2 center = q.tl + (ex + ey) * 0.5f;
   const float x = center.x - w * 0.5f, y = center.y - h * 0.5f;
   const float l = std::round(x), t = std::round(y);
   const float rw = std::round(x + w) - l, rh = std::round(y + h) - t;
   if (rw <= 0 || rh <= 0 || std::fabs(l) > 1e8f || std::fabs(t) > 1e8f || rw > 1e8f || rh > 1e8f) return false;
   out.rect = {static_cast<int>(l), static_cast<int>(t), static_cast<int>(rw), static_cast<int>(rh)};
-  out.flipX = flipH;
-  out.flipY = flipV;
+  out.flipX = turn.flipX;
+  out.flipY = turn.flipY;
   return true;
 }
 
@@ -635,11 +647,11 @@ void DrawQuad(SDL_Renderer* r, SDL_Texture* texture, const ScreenQuad& q, const 
     DrawPolygon(r, texture, q, {{0, 0}, {1, 0}, {1, 1}, {0, 1}}, c, s);
     return;
   }
-  float angle = std::atan2(ex.y, ex.x) * kRad2Deg;
   const Vec2 center = q.tl + (ex + ey) * 0.5f;
   const SDL_FRect dst{center.x - w * 0.5f, center.y - h * 0.5f, w, h};
   if (!texture) {
-    if (std::fabs(angle) < 0.01f || std::fabs(std::fabs(angle) - 180) < 0.01f) {
+    const float raw = std::atan2(ex.y, ex.x) * kRad2Deg;
+    if (std::fabs(raw) < 0.01f || std::fabs(std::fabs(raw) - 180) < 0.01f) {
       SDL_SetRenderDrawBlendMode(r, s.blend);
       SDL_SetRenderDrawColor(r, c.r, c.g, c.b, c.a);
       SDL_RenderFillRectF(r, &dst);
@@ -648,22 +660,9 @@ void DrawQuad(SDL_Renderer* r, SDL_Texture* texture, const ScreenQuad& q, const 
     }
     return;
   }
-  // The art's x axis lies along ex after rotating by `angle`; its y axis then points either
-  // along ey or against it (a vertical mirror).
-  bool flipH = s.flipX, flipV = s.flipY;
-  const Vec2 down{-std::sin(angle * kDeg2Rad), std::cos(angle * kDeg2Rad)};
-  if (Dot(ey, down) < 0) flipV = !flipV;
-  // Turning half a circle is mirroring both ways; prefer the form with the smaller angle,
-  // which keeps upright mirrored art on the plain blit path.
-  if (angle > 90.0f) {
-    angle -= 180.0f;
-    flipH = !flipH;
-    flipV = !flipV;
-  } else if (angle < -90.0f) {
-    angle += 180.0f;
-    flipH = !flipH;
-    flipV = !flipV;
-  }
+  const Turn turn = TurnOf(ex, ey, s);
+  const float angle = turn.angle;
+  const bool flipH = turn.flipX, flipV = turn.flipY;
   SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
   SDL_SetTextureAlphaMod(texture, c.a);
   SDL_SetTextureBlendMode(texture, s.blend);
