@@ -15,7 +15,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/app/EngineTypes.h"
 #include "engine/app/Harness.h"
 #include "engine/core/Api.h"
 #include "engine/core/Engine.h"
@@ -24,7 +23,7 @@
 #include "engine/physics/CircleCollider2D.h"
 #include "engine/physics/Physics2D.h"
 #include "engine/physics/Rigidbody2D.h"
-#include "game/GameTypes.h"
+#include "tools/levels/LevelBot.h"
 #include "game/bosses/Boss_2.h"
 #include "game/foundation/Tags.h"
 #include "game/level/enemies/Enemy.h"
@@ -34,11 +33,7 @@
 
 namespace {
 
-bool GroundBelow(eng::Vec2 from, float depth) {
-  for (const auto& hit : eng::Physics2D::RayCastAll(from, {0, -1}, depth, eng::TriggerQuery::Ignore))
-    if (hit.collider->gameObject().CompareTag(Tags::Ground)) return true;
-  return false;
-}
+using levelbot::GroundBelow;
 
 struct Arena {
   float left = -1e9f, right = 1e9f;  // where she turns back
@@ -81,9 +76,7 @@ int main(int argc, char** argv) {
     if (a == "--trace") trace = true;
     if (a == "--seed" && i + 1 < argc) opt.seed = static_cast<std::uint32_t>(std::stoul(argv[++i]));
   }
-  eng::RegisterEngineTypes();
-  RegisterGameTypes();
-  eng::SetTagNames(Tags::GameTagNames());
+  levelbot::BootGame();
   eng::Harness h(opt);
   if (!h.LoadScene("Level_2_Boss")) {
     for (const auto& l : eng::Log::Captured()) std::cerr << l.text << "\n";

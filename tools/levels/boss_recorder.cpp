@@ -13,7 +13,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/app/EngineTypes.h"
 #include "engine/app/Harness.h"
 #include "engine/core/Api.h"
 #include "engine/core/Engine.h"
@@ -21,7 +20,7 @@
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Physics2D.h"
 #include "engine/physics/Rigidbody2D.h"
-#include "game/GameTypes.h"
+#include "tools/levels/LevelBot.h"
 #include "game/bosses/BossCat.h"
 #include "game/foundation/Tags.h"
 #include "game/play/Play_Manager.h"
@@ -29,18 +28,8 @@
 
 namespace {
 
-bool GroundBelow(eng::Vec2 from, float depth) {
-  for (const auto& hit : eng::Physics2D::RayCastAll(from, {0, -1}, depth, eng::TriggerQuery::Ignore))
-    if (hit.collider->gameObject().CompareTag(Tags::Ground)) return true;
-  return false;
-}
-
-bool Tagged(const eng::RaycastHit2D& hit, eng::Tag tag) {
-  const eng::GameObject* o = &hit.collider->gameObject();
-  for (; o; o = o->transform().Parent() ? &o->transform().Parent()->gameObject() : nullptr)
-    if (o->CompareTag(tag)) return true;
-  return false;
-}
+using levelbot::GroundBelow;
+using levelbot::Tagged;
 
 constexpr float kCatRadius = 1.2f;   // the hurt area, world units
 constexpr float kGirlHalf = 0.4f;    // half her body's width
@@ -62,9 +51,7 @@ int main(int argc, char** argv) {
     if (a == "--trace") trace = true;
     if (a == "--seed" && i + 1 < argc) opts.seed = static_cast<std::uint32_t>(std::stoul(argv[++i]));
   }
-  eng::RegisterEngineTypes();
-  RegisterGameTypes();
-  eng::SetTagNames(Tags::GameTagNames());
+  levelbot::BootGame();
   eng::Harness h(opts);
   if (!h.LoadScene(level)) {
     for (const auto& l : eng::Log::Captured()) std::cerr << l.text << "\n";

@@ -22,7 +22,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/app/EngineTypes.h"
 #include "engine/app/Harness.h"
 #include "engine/anim/Animator.h"
 #include "engine/app/InputScript.h"
@@ -30,7 +29,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
-#include "game/GameTypes.h"
+#include "tools/levels/LevelBot.h"
 #include "game/foundation/Tags.h"
 #include "game/level/enemies/Enemy.h"
 #include "game/play/Play_Manager.h"
@@ -131,9 +130,7 @@ Gaps GapsOf(const std::string& level) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  eng::RegisterEngineTypes();
-  RegisterGameTypes();
-  eng::SetTagNames(Tags::GameTagNames());
+  levelbot::BootGame();
   std::vector<std::string> levels;
   for (int i = 1; i < argc; ++i) levels.push_back(argv[i]);
   if (levels.empty()) levels = {"Level_1_1", "Level_1_2", "Level_1_3", "Level_1_4"};

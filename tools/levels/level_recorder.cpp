@@ -12,7 +12,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/app/EngineTypes.h"
 #include "engine/app/Harness.h"
 #include "engine/core/Api.h"
 #include "engine/core/Engine.h"
@@ -21,25 +20,15 @@
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Physics2D.h"
 #include "engine/physics/Rigidbody2D.h"
-#include "game/GameTypes.h"
+#include "tools/levels/LevelBot.h"
 #include "game/foundation/Tags.h"
 #include "game/play/Play_Manager.h"
 #include "game/player/PlayerControl.h"
 
 namespace {
 
-bool GroundBelow(eng::Vec2 from, float depth) {
-  for (const auto& hit : eng::Physics2D::RayCastAll(from, {0, -1}, depth, eng::TriggerQuery::Ignore))
-    if (hit.collider->gameObject().CompareTag(Tags::Ground)) return true;
-  return false;
-}
-
-bool Tagged(const eng::RaycastHit2D& hit, eng::Tag tag) {
-  const eng::GameObject* o = &hit.collider->gameObject();
-  for (; o; o = o->transform().Parent() ? &o->transform().Parent()->gameObject() : nullptr)
-    if (o->CompareTag(tag)) return true;
-  return false;
-}
+using levelbot::GroundBelow;
+using levelbot::Tagged;
 
 struct Recording {
   std::vector<int> jumps;  // frames of the presses
@@ -171,9 +160,7 @@ int main(int argc, char** argv) {
   }
   const std::string level = argv[1];
   const bool trace = argc > 3 && std::string(argv[3]) == "--trace";
-  eng::RegisterEngineTypes();
-  RegisterGameTypes();
-  eng::SetTagNames(Tags::GameTagNames());
+  levelbot::BootGame();
   if (argc > 3 && std::string(argv[3]) == "--careless") {
     // A careless player, for the game-over runs of the session tests: jumps only at walls,
     // never at a gap or an enemy, until the last heart is gone.
