@@ -29,6 +29,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
+#include "tests/support/ReadText.h"
 
 namespace animassets {
 
@@ -75,12 +76,7 @@ GL_REFLECT_SELF(animassets::EventLog) {
 namespace animassets {
 namespace {
 
-std::string ReadText(const fs::path& file) {
-  std::ifstream in(file);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
+using testsupport::ReadText;
 
 std::string Trim(std::string s) {
   const auto first = s.find_first_not_of(" \t");

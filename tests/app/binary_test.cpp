@@ -11,6 +11,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include "tests/support/ReadText.h"
 
 namespace {
 namespace fs = std::filesystem;
@@ -20,12 +21,7 @@ struct Outcome {
   std::string out, err;
 };
 
-std::string Slurp(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
+using testsupport::ReadText;
 
 class Binary : public ::testing::Test {
  protected:
@@ -44,8 +40,8 @@ class Binary : public ::testing::Test {
     const int raw = std::system(cmd.c_str());
     Outcome r;
     r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    r.out = Slurp(out);
-    r.err = Slurp(err);
+    r.out = ReadText(out);
+    r.err = ReadText(err);
     return r;
   }
   std::string Data() const { return "--data-dir '" + (dir_ / "data").string() + "'"; }
@@ -100,7 +96,7 @@ TEST_F(Binary, HeadlessScreenshotOfTheDemoIsDrawnAndTheSameEveryRun) {
   EXPECT_EQ(FirstLine(first.out).rfind("frames 30: median ", 0), 0u) << first.out;
   const Outcome second = Goldleaf("--headless --scene Demo --screenshot '" + b.string() + "' --at 0.5 " + Data());
   ASSERT_EQ(second.status, 0) << second.err;
-  EXPECT_EQ(Slurp(a), Slurp(b)) << "a seeded headless run draws the same picture";
+  EXPECT_EQ(ReadText(a), ReadText(b)) << "a seeded headless run draws the same picture";
 
   SDL_Surface* png = IMG_Load(a.string().c_str());
   ASSERT_NE(png, nullptr);

@@ -16,16 +16,12 @@
 #include "game/foundation/Remember.h"
 #include "game/persistence/Data_Manager.h"
 #include "game/services/GooglePlay_Manager.h"
+#include "tests/support/ReadText.h"
 
 namespace boss2test {
 namespace {
 
-std::string ReadText(const std::string& path) {
-  std::ifstream in(path);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+using testsupport::ReadText;
 
 float MapProperty(const std::string& name) {
   const auto map = nlohmann::json::parse(ReadText((eng::Harness::DefaultAssets() / "maps/Level_2_Boss.json").string()));

@@ -12,24 +12,8 @@ constexpr const char* kBossButton = "Canvas/Tab/Window/Box/Tab_Set/Stage_Tab/Lev
 
 class BossFromTheMenu : public session::Session {
  protected:
-  void PlayBossClear() {
-    const std::string file = std::string(GOLDLEAF_TEST_DIR) + "/boss2/inputs/Level_2_Boss.txt";
-    std::ifstream in(file);
-    std::stringstream text;
-    text << in.rdbuf();
-    eng::InputScript script = eng::ParseInputScript(text.str(), file);
-    ASSERT_TRUE(script.Ok()) << script.error;
-    // The input counts from the level's first frame.
-    const double start = eng::Time::UnscaledNow() - H().FrameTime();
-    for (auto& a : script.actions) a.time += start;
-    player_.Load(script.actions);
-    H().engine().AddSystem(&player_);
-  }
-  void TearDown() override {
-    if (run) H().engine().RemoveSystem(&player_);
-    session::Session::TearDown();
-  }
-  eng::InputScriptPlayer player_;
+  // The recorded clear, counted from the level's first frame (this frame).
+  void PlayBossClear() { PlayInput("boss2/inputs/Level_2_Boss.txt"); }
 };
 
 TEST_F(BossFromTheMenu, ItsButtonStartsTheFightWhoseClearLeadsThroughTheFinishToTheMenu) {

@@ -18,15 +18,11 @@
 #include "game/play/Play_Manager.h"
 #include "game/player/Player.h"
 #include "game/player/PlayerControl.h"
+#include "tests/support/ReadText.h"
 
 namespace bosstest {
 
-inline std::string ReadText(const std::string& path) {
-  std::ifstream in(path);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+using testsupport::ReadText;
 
 inline eng::GameObject* Find(const std::string& path) { return eng::Engine::Current().GetWorld().FindByPath(path); }
 

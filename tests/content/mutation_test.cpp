@@ -24,18 +24,14 @@
 #include "engine/reflect/ContentJson.h"
 #include "engine/reflect/SceneBuilder.h"
 #include "game/maps/TiledMap.h"
+#include "tests/support/ReadText.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using nlohmann::json;
 
-std::string ReadAll(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
+using testsupport::ReadText;
 
 std::vector<std::string> Seeds(const char* kind) {
   std::vector<fs::path> paths;
@@ -43,7 +39,7 @@ std::vector<std::string> Seeds(const char* kind) {
     if (e.is_regular_file()) paths.push_back(e.path());
   std::sort(paths.begin(), paths.end());  // directory order is not fixed
   std::vector<std::string> out;
-  for (const auto& p : paths) out.push_back(ReadAll(p));
+  for (const auto& p : paths) out.push_back(ReadText(p));
   return out;
 }
 
@@ -209,7 +205,7 @@ TEST(ContentMutations, TiledMaps) {
   eng::Harness h;
   const fs::path dir = eng::Resources::Root() / "maps";
   std::string why;
-  const json scene = *eng::ParseContentJson(ReadAll(eng::Resources::Root() / "scenes/Level_1_2.json"), why);
+  const json scene = *eng::ParseContentJson(ReadText(eng::Resources::Root() / "scenes/Level_1_2.json"), why);
   const int accepted = Replay("map", 400, [&](const std::string& text) {
     std::optional<json> map = eng::ParseContentJson(text, why);
     if (!map) return false;

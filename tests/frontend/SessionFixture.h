@@ -26,6 +26,7 @@
 #include "game/frontend/Intro_Manager.h"
 #include "game/persistence/Data_Manager.h"
 #include "game/play/Play_Manager.h"
+#include "tests/support/ReadText.h"
 
 namespace session {
 
@@ -145,14 +146,17 @@ class Session : public ::testing::Test {
     ASSERT_TRUE(InScene(scene.c_str())) << "still in " << Scene();
   }
 
-  // Plays a recorded input from the current frame on; stops it with StopRecorded.
+  // Plays a level's recorded clear (tests/levels/inputs) from the current frame on; Stop ends it.
   void PlayRecorded(const std::string& level, double untilSeconds = 1e9) {
-    const std::string file = std::string(GOLDLEAF_TEST_DIR) + "/levels/inputs/" + level + ".txt";
-    std::ifstream in(file);
-    ASSERT_TRUE(in) << file;
-    std::stringstream text;
-    text << in.rdbuf();
-    eng::InputScript script = eng::ParseInputScript(text.str(), file);
+    PlayInput("levels/inputs/" + level + ".txt", untilSeconds);
+  }
+  // Plays an input file (a path under tests/) from the current frame on, leaving out what
+  // comes after `untilSeconds`; Stop ends it.
+  void PlayInput(const std::string& relative, double untilSeconds = 1e9) {
+    const std::string file = std::string(GOLDLEAF_TEST_DIR) + "/" + relative;
+    const std::string text = testsupport::ReadText(file);
+    ASSERT_FALSE(text.empty()) << file;
+    eng::InputScript script = eng::ParseInputScript(text, file);
     ASSERT_TRUE(script.Ok()) << script.error;
     std::erase_if(script.actions, [&](const eng::InputAction& a) { return a.time > untilSeconds; });
     const double start = eng::Time::UnscaledNow() - H().FrameTime();

@@ -15,16 +15,12 @@
 #include "engine/core/NumberText.h"
 #include "engine/core/SceneManager.h"
 #include "game/persistence/Data_Manager.h"
+#include "tests/support/ReadText.h"
 
 namespace {
 namespace fs = std::filesystem;
 
-std::string Slurp(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
+using testsupport::ReadText;
 
 TEST(WholeLoop, ATappedSessionReachesEveryScreenAndSavesWhatHappened) {
   const fs::path dir = fs::temp_directory_path() / ("goldleaf-whole-loop-" + std::to_string(::getpid()));
@@ -37,12 +33,12 @@ TEST(WholeLoop, ATappedSessionReachesEveryScreenAndSavesWhatHappened) {
   const int raw = std::system(cmd.c_str());
   ASSERT_TRUE(WIFEXITED(raw));
   EXPECT_EQ(WEXITSTATUS(raw), 0);
-  const std::string err = Slurp(dir / "err");
+  const std::string err = ReadText(dir / "err");
   EXPECT_EQ(err.find("the run ended before"), std::string::npos) << "every line of the file is reached";
   EXPECT_EQ(err.find("Input line"), err.find("Input line 5: scene Main started")) << "no tap went astray";
 
   // Every scene line was reached: each screen came when the taps before it asked for it.
-  const std::string log = Slurp(dir / "data" / "goldleaf.log");
+  const std::string log = ReadText(dir / "data" / "goldleaf.log");
   const std::regex started(R"(Input line \d+: scene (\w+) started)");
   std::string scenes;
   for (auto it = std::sregex_iterator(log.begin(), log.end(), started); it != std::sregex_iterator(); ++it)

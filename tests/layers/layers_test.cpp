@@ -11,6 +11,7 @@
 #include <sstream>
 #include <string>
 #include <vector>
+#include "tests/support/ReadText.h"
 
 namespace {
 namespace fs = std::filesystem;
@@ -78,12 +79,7 @@ Picture ParsePicture(const std::string& markdown) {
   return p;
 }
 
-std::string ReadText(const fs::path& file) {
-  std::ifstream in(file);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+using testsupport::ReadText;
 
 Picture DocsPicture() { return ParsePicture(ReadText(kRoot / "docs/engine.md")); }
 

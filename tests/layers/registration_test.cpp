@@ -8,6 +8,7 @@
 #include <regex>
 #include <sstream>
 #include <string>
+#include "tests/support/ReadText.h"
 
 namespace {
 namespace fs = std::filesystem;
@@ -20,10 +21,7 @@ std::map<std::string, std::string> Find(const std::regex& pattern) {
   for (const char* top : {"engine", "game"})
     for (const auto& e : fs::recursive_directory_iterator(kRoot / top)) {
       if (!e.is_regular_file() || e.path().extension() != ".cpp") continue;
-      std::ifstream in(e.path());
-      std::stringstream text;
-      text << in.rdbuf();
-      const std::string s = text.str();
+      const std::string s = testsupport::ReadText(e.path());
       for (std::sregex_iterator it(s.begin(), s.end(), pattern), end; it != end; ++it) {
         std::string name = (*it)[1];
         if (const size_t colon = name.rfind("::"); colon != std::string::npos) name.erase(0, colon + 2);

@@ -30,17 +30,13 @@
 #include "game/level/scenery/CloudSystem.h"
 #include "game/play/CameraFocus.h"
 #include "game/play/Play_Manager.h"
+#include "tests/support/ReadText.h"
 
 namespace {
 
 using nlohmann::json;
 
-std::string ReadText(const std::string& path) {
-  std::ifstream in(path);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+using testsupport::ReadText;
 
 struct Medals {
   float gold = 0, silver = 0, bronze = 0;
@@ -143,7 +139,9 @@ TEST_P(LevelClear, RecordedInputClearsForGoldAndIsSaved) {
   eng::GameObject* camObject = eng::FindObject("Camera");
   eng::Transform* rainAt = camObject ? camObject->transform().Find("Rain") : nullptr;
   eng::GameObject* rain = rainAt ? &rainAt->gameObject() : nullptr;
-  if (std::string(c.level) == "Level_1_3") EXPECT_NE(rain, nullptr) << "it rains in Level_1_3";
+  if (std::string(c.level) == "Level_1_3") {
+    EXPECT_NE(rain, nullptr) << "it rains in Level_1_3";
+  }
   // The companion runs alongside her: frames of play with it near her (within 6 units).
   eng::GameObject* girl = eng::FindObject("Girl");
   eng::GameObject* companion = eng::FindObject("Companion");
@@ -287,11 +285,14 @@ TEST_P(LevelClear, ARestartFromEachCheckpointShowsHerStandingOnItsGround) {
       const eng::Vec2 half = eng::CameraMath::HalfExtentsAtDepth(cam->FieldOfView, 16.0f / 9.0f, -view.z);
       const eng::Vec3 her = girl->transform().Position();
       const float ground = at->transform().Position().y - 1.08f;
-      if (frame == 50) EXPECT_NEAR(her.y, at->transform().Position().y, 0.1f) << "standing at the checkpoint";
-      if (frame <= 50)  // she stands for a second before she runs on
+      if (frame == 50) {
+        EXPECT_NEAR(her.y, at->transform().Position().y, 0.1f) << "standing at the checkpoint";
+      }
+      if (frame <= 50) {  // she stands for a second before she runs on
         ASSERT_LT(std::fabs(her.x - at->transform().Position().x), 0.5f)
             << "frame " << frame << ": at " << her.x << ", " << her.y << ", the checkpoint at "
             << at->transform().Position().x << ", " << at->transform().Position().y;
+      }
       ASSERT_TRUE(her.y > view.y - half.y && her.y < view.y + half.y) << "she is in view, frame " << frame;
       ASSERT_TRUE(ground > view.y - half.y && ground < view.y + half.y) << "her ground is in view, frame " << frame;
     }

@@ -10,6 +10,7 @@
 #include <regex>
 #include <sstream>
 #include <string>
+#include "tests/support/ReadText.h"
 
 namespace {
 
@@ -18,12 +19,7 @@ namespace fs = std::filesystem;
 
 const fs::path kRoot = fs::path(GOLDLEAF_TEST_DIR).parent_path();
 
-std::string ReadText(const fs::path& path) {
-  std::ifstream in(path);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+using testsupport::ReadText;
 
 struct Times {
   int bronze = 0, silver = 0, gold = 0;

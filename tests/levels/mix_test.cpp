@@ -21,6 +21,7 @@
 #include "engine/core/Engine.h"
 #include "game/foundation/Remember.h"
 #include "game/play/Play_Manager.h"
+#include "tests/support/ReadText.h"
 
 #ifndef GOLDLEAF_LOUDNESS_EFFECTS
 #define GOLDLEAF_LOUDNESS_EFFECTS -16
@@ -32,12 +33,7 @@ namespace {
 
 constexpr int kRate = 44100;
 
-std::string ReadText(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+using testsupport::ReadText;
 
 // A 16-bit PCM WAV as the sound build writes it, as stereo floats.
 std::vector<float> ReadStereo(const std::filesystem::path& file) {
