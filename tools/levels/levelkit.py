@@ -35,3 +35,35 @@ def sprite(path, order=0, **kw):
     c = {"type": "SpriteRenderer", "Sprite": path, "SortingOrder": order}
     c.update(kw)
     return c
+
+
+def tile_layer(layer_id, name, width, height, data, properties=None):
+    """A Tiled tile layer of `data` (tile ids, 0 for none, row by row)."""
+    layer = {"id": layer_id, "name": name, "type": "tilelayer", "x": 0, "y": 0, "width": width, "height": height,
+             "opacity": 1, "visible": True, "data": data}
+    if properties is not None:
+        layer["properties"] = properties
+    return layer
+
+
+def object_layer(layer_id, objects):
+    return {"id": layer_id, "name": "Objects", "type": "objectgroup", "draworder": "topdown", "x": 0, "y": 0,
+            "opacity": 1, "visible": True, "objects": objects}
+
+
+def map_doc(width, height, tile, tiles, layers, next_object_id, props):
+    """A Tiled JSON map: one tileset of stage 1's tile pictures (`tiles`, ids from 1 in that
+    order), `tile` pixels a tile, the layers given and the map's custom properties."""
+    return {
+        "type": "map", "version": "1.8", "tiledversion": "1.8.2", "orientation": "orthogonal",
+        "renderorder": "right-down", "infinite": False, "width": width, "height": height,
+        "tilewidth": tile, "tileheight": tile, "nextlayerid": len(layers) + 1, "nextobjectid": next_object_id,
+        "properties": [prop(k, v) for k, v in props.items()],
+        "tilesets": [{
+            "firstgid": 1, "name": "stage1_ground", "tilewidth": tile, "tileheight": tile,
+            "tilecount": len(tiles), "columns": 0, "margin": 0, "spacing": 0,
+            "grid": {"orientation": "orthogonal", "width": 1, "height": 1},
+            "tiles": [{"id": i, "image": "../art/tiles/stage1/%s.svg" % t, "imagewidth": tile, "imageheight": tile}
+                      for i, t in enumerate(tiles)]}],
+        "layers": layers,
+    }

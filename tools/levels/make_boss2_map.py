@@ -9,7 +9,7 @@ long flat stretch (a jump while the upper one comes down is a hit), the last gap
 checkpoint, then the arena: two walls rise, she runs from wall to wall while the boss slams,
 sweeps and drops with its shadows, and after its defeat the walls sink and the goal waits."""
 import json, os
-from levelkit import obj, prop, sprite
+from levelkit import map_doc, obj, object_layer, prop, sprite, tile_layer
 
 TILE = 100
 H = 30            # rows; the ground is the two bottom rows, its top at world y 2
@@ -201,24 +201,10 @@ class Map:
         return data
 
     def write(self, path, props):
-        doc = {
-            "type": "map", "version": "1.8", "tiledversion": "1.8.2", "orientation": "orthogonal",
-            "renderorder": "right-down", "infinite": False, "width": self.w, "height": H,
-            "tilewidth": TILE, "tileheight": TILE, "nextlayerid": 3, "nextobjectid": self.next_id,
-            "properties": [prop(k, v) for k, v in props.items()],
-            "tilesets": [{
-                "firstgid": 1, "name": "stage1_ground", "tilewidth": TILE, "tileheight": TILE,
-                "tilecount": len(TILES), "columns": 0, "margin": 0, "spacing": 0,
-                "grid": {"orientation": "orthogonal", "width": 1, "height": 1},
-                "tiles": [{"id": i, "image": "../art/tiles/stage1/%s.svg" % t, "imagewidth": TILE, "imageheight": TILE}
-                          for i, t in enumerate(TILES)]}],
-            "layers": [
-                {"id": 1, "name": "Ground", "type": "tilelayer", "x": 0, "y": 0, "width": self.w, "height": H,
-                 "opacity": 1, "visible": True, "data": self.tile_data()},
-                {"id": 2, "name": "Objects", "type": "objectgroup", "draworder": "topdown", "x": 0, "y": 0,
-                 "opacity": 1, "visible": True, "objects": self.objects},
-            ],
-        }
+        doc = map_doc(self.w, H, TILE, TILES, [
+            tile_layer(1, "Ground", self.w, H, self.tile_data()),
+            object_layer(2, self.objects),
+        ], self.next_id, props)
         # One line a tile row, as the map reads in a diff; the rest one key a line.
         data = doc["layers"][0]["data"]
         doc["layers"][0]["data"] = "@DATA@"

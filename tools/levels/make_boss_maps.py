@@ -6,7 +6,7 @@ templates (assets/Level/Boss_*.json), their clips and controllers, and
 assets/scenes/Level_1_BossFinish.json and Level_2_BossFinish.json. docs/levels.md explains
 the fight's layout. Run it again after changing the fight; it overwrites what it wrote."""
 import json, os
-from levelkit import prop, sprite
+from levelkit import map_doc, object_layer, prop, sprite, tile_layer
 
 TILE = 100
 H = 16
@@ -92,29 +92,14 @@ class Map:
         return data
 
     def write(self, path, props):
-        layer = lambda i, name, cells, first, extra: {
-            "id": i, "name": name, "type": "tilelayer", "x": 0, "y": 0, "width": self.w, "height": H,
-            "opacity": 1, "visible": True, "data": self.tile_data(cells, self.w, first=first), "properties": extra}
-        tiles = TILES + BANK
-        doc = {
-            "type": "map", "version": "1.8", "tiledversion": "1.8.2", "orientation": "orthogonal",
-            "renderorder": "right-down", "infinite": False, "width": self.w, "height": H,
-            "tilewidth": TILE, "tileheight": TILE, "nextlayerid": 4, "nextobjectid": self.next_id,
-            "properties": [prop(k, v) for k, v in props.items()],
-            "tilesets": [{
-                "firstgid": 1, "name": "stage1_ground", "tilewidth": TILE, "tileheight": TILE,
-                "tilecount": len(tiles), "columns": 0, "margin": 0, "spacing": 0,
-                "grid": {"orientation": "orthogonal", "width": 1, "height": 1},
-                "tiles": [{"id": i, "image": "../art/tiles/stage1/%s.svg" % t, "imagewidth": TILE, "imageheight": TILE}
-                          for i, t in enumerate(tiles)]}],
-            "layers": [
-                # The bank behind the road: drawn behind everything, nothing stands on it but the cat.
-                layer(1, "Bank", self.bank, len(TILES) + 1, [prop("collide", False), prop("SortingOrder", -2)]),
-                layer(2, "Ground", self.road, 1, []),
-                {"id": 3, "name": "Objects", "type": "objectgroup", "draworder": "topdown", "x": 0, "y": 0,
-                 "opacity": 1, "visible": True, "objects": self.objects},
-            ],
-        }
+        layer = lambda i, name, cells, first, extra: tile_layer(
+            i, name, self.w, H, self.tile_data(cells, self.w, first=first), extra)
+        doc = map_doc(self.w, H, TILE, TILES + BANK, [
+            # The bank behind the road: drawn behind everything, nothing stands on it but the cat.
+            layer(1, "Bank", self.bank, len(TILES) + 1, [prop("collide", False), prop("SortingOrder", -2)]),
+            layer(2, "Ground", self.road, 1, []),
+            object_layer(3, self.objects),
+        ], self.next_id, props)
         dump(path, doc)
 
 

@@ -3,7 +3,7 @@
 map format. Run from the repository root. After this first pass the maps are edited in
 Tiled; run this again only to start a level over (it overwrites the map)."""
 import json, os, random
-from levelkit import prop
+from levelkit import map_doc, object_layer, prop, tile_layer
 
 TILE = 100          # px per tile: one world unit, as the art is drawn (100 art px = 1 unit)
 H = 16              # rows; the ground's top sits on row 12 (world y 4)
@@ -85,27 +85,11 @@ class Map:
         return data
 
     def write(self, path, props):
-        doc = {
-            "type": "map", "version": "1.8", "tiledversion": "1.8.2", "orientation": "orthogonal",
-            "renderorder": "right-down", "infinite": False, "width": self.w, "height": H,
-            "tilewidth": TILE, "tileheight": TILE, "nextlayerid": 4, "nextobjectid": self.next_id,
-            "properties": [prop(k, v) for k, v in props.items()],
-            "tilesets": [{
-                "firstgid": 1, "name": "stage1_ground", "tilewidth": TILE, "tileheight": TILE,
-                "tilecount": len(TILES), "columns": 0, "margin": 0, "spacing": 0,
-                "grid": {"orientation": "orthogonal", "width": 1, "height": 1},
-                "tiles": [{"id": i, "image": "../art/tiles/stage1/%s.svg" % t, "imagewidth": TILE, "imageheight": TILE}
-                          for i, t in enumerate(TILES)]}],
-            "layers": [
-                {"id": 3, "name": "Pits", "type": "tilelayer", "x": 0, "y": 0, "width": self.w, "height": H,
-                 "opacity": 1, "visible": True, "data": self.pit_data(),
-                 "properties": [prop("collide", False), prop("SortingOrder", -2)]},
-                {"id": 1, "name": "Ground", "type": "tilelayer", "x": 0, "y": 0, "width": self.w, "height": H,
-                 "opacity": 1, "visible": True, "data": self.tile_data()},
-                {"id": 2, "name": "Objects", "type": "objectgroup", "draworder": "topdown", "x": 0, "y": 0,
-                 "opacity": 1, "visible": True, "objects": self.objects},
-            ],
-        }
+        doc = map_doc(self.w, H, TILE, TILES, [
+            tile_layer(3, "Pits", self.w, H, self.pit_data(), [prop("collide", False), prop("SortingOrder", -2)]),
+            tile_layer(1, "Ground", self.w, H, self.tile_data()),
+            object_layer(2, self.objects),
+        ], self.next_id, props)
         with open(path, "w") as f:
             json.dump(doc, f, indent=1)
             f.write("\n")
