@@ -112,6 +112,12 @@ bool Message_Manager::HasOpen() const {
   return false;
 }
 
+bool Message_Manager::Close_Open() {
+  if (!HasOpen()) return false;
+  Close_Message();
+  return true;
+}
+
 void Message_Manager::Close_All() {
   auto open = std::move(Message_List);
   Message_List.clear();

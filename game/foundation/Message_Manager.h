@@ -33,6 +33,9 @@ class Message_Manager : public Singleton<Message_Manager> {
   void Close_Message();
   // Whether any popup is open.
   bool HasOpen() const;
+  // The back key's answer: closes the newest open popup as its no button would; false when
+  // none is open.
+  bool Close_Open();
   // Takes every open popup away without answering it: a question asked in a scene that is
   // being left must not outlive it (its answer would act on the scene that follows).
   void Close_All();

@@ -94,10 +94,7 @@ void Main_Manager::Back_Key() {
   if (ServicesScreen::CloseOpen()) return;
   // An open question is answered first, as its no button would: closing the window under
   // it would leave the question standing over a menu it no longer belongs to.
-  if (auto* popups = Brindle::Message_Manager::In(); popups && popups->HasOpen()) {
-    popups->Close_Message();
-    return;
-  }
+  if (auto* popups = Brindle::Message_Manager::In(); popups && popups->Close_Open()) return;
   StageTab_Manager* stageTab = _Tab && _Tab->_StageTab ? _Tab->_StageTab.Get() : StageTab_Manager::In();
   eng::GameObject* info = stageTab ? stageTab->StageInfo_Window.Get() : nullptr;
   if (info && info->ActiveInHierarchy()) {

@@ -95,10 +95,7 @@ void PlayUI_Manager::Start() { Show(Jump_Btn, false); }
 void PlayUI_Manager::Update() {
   if (!eng::Input::BackKeyDown()) return;
   // The leave question is answered no; the game stays paused under it.
-  if (auto* popups = Brindle::Message_Manager::In(); popups && popups->HasOpen()) {
-    popups->Close_Message();
-    return;
-  }
+  if (auto* popups = Brindle::Message_Manager::In(); popups && popups->Close_Open()) return;
   const std::string state = State();
   if (state == DirectorState::Playing || state == DirectorState::End) Active_Menu(true);
 }
@@ -153,12 +150,15 @@ void PlayUI_Manager::Active_GameOver() {
   }
 }
 
+// A retry or the way back to the menu has been chosen: the curtain is closing.
+bool PlayUI_Manager::Leaving() {
+  const std::string state = State();
+  return state == DirectorState::Retry || state == DirectorState::Main;
+}
+
 // Once the run is over (cleared) or a way out is under way, there is nothing to pause: the
 // pause menu would freeze the clear window's reveal or sit over the curtain.
-bool PlayUI_Manager::LeavingOrDone() {
-  const std::string state = State();
-  return state == DirectorState::Clear || state == DirectorState::Retry || state == DirectorState::Main;
-}
+bool PlayUI_Manager::LeavingOrDone() { return Leaving() || State() == DirectorState::Clear; }
 
 void PlayUI_Manager::Active_Menu(bool _on) {
   if (_on) {
@@ -196,7 +196,7 @@ void PlayUI_Manager::ShowMenuDim(bool on) {
 
 void PlayUI_Manager::Click_Re() {
   // A second tap while the curtain closes (or after leaving was chosen) changes nothing.
-  if (State() == DirectorState::Retry || State() == DirectorState::Main) return;
+  if (Leaving()) return;
   SetState(DirectorState::Retry);
   eng::Time::SetScale(1);
   // The run keys stay, so the level resumes at its checkpoint with its time.
@@ -205,8 +205,7 @@ void PlayUI_Manager::Click_Re() {
 
 void PlayUI_Manager::Click_Main() {
   auto* popups = Brindle::Message_Manager::In();
-  if (!popups || popups->HasOpen()) return;
-  if (State() == DirectorState::Retry || State() == DirectorState::Main) return;
+  if (!popups || popups->HasOpen() || Leaving()) return;
   popups->Create_Message("", [] {
     SetState(DirectorState::Main);
     eng::Time::SetScale(1);

@@ -65,6 +65,7 @@ class PlayUI_Manager : public SingletonOnce<PlayUI_Manager> {
 
  private:
   void ShowMenuDim(bool on);
+  static bool Leaving();
   static bool LeavingOrDone();
 
   // What the clear window shows and reveals, read once when it opens.
