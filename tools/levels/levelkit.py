@@ -51,8 +51,8 @@ def object_layer(layer_id, objects):
             "opacity": 1, "visible": True, "objects": objects}
 
 
-def map_doc(width, height, tile, tiles, layers, next_object_id, props):
-    """A Tiled JSON map: one tileset of stage 1's tile pictures (`tiles`, ids from 1 in that
+def map_doc(width, height, tile, tiles, layers, next_object_id, props, stage="stage1"):
+    """A Tiled JSON map: one tileset of a stage's tile pictures (`tiles`, ids from 1 in that
     order), `tile` pixels a tile, the layers given and the map's custom properties."""
     return {
         "type": "map", "version": "1.8", "tiledversion": "1.8.2", "orientation": "orthogonal",
@@ -60,10 +60,10 @@ def map_doc(width, height, tile, tiles, layers, next_object_id, props):
         "tilewidth": tile, "tileheight": tile, "nextlayerid": len(layers) + 1, "nextobjectid": next_object_id,
         "properties": [prop(k, v) for k, v in props.items()],
         "tilesets": [{
-            "firstgid": 1, "name": "stage1_ground", "tilewidth": tile, "tileheight": tile,
+            "firstgid": 1, "name": stage + "_ground", "tilewidth": tile, "tileheight": tile,
             "tilecount": len(tiles), "columns": 0, "margin": 0, "spacing": 0,
             "grid": {"orientation": "orthogonal", "width": 1, "height": 1},
-            "tiles": [{"id": i, "image": "../art/tiles/stage1/%s.svg" % t, "imagewidth": tile, "imageheight": tile}
+            "tiles": [{"id": i, "image": "../art/tiles/%s/%s.svg" % (stage, t), "imagewidth": tile, "imageheight": tile}
                       for i, t in enumerate(tiles)]}],
         "layers": layers,
     }

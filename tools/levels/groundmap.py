@@ -1,0 +1,102 @@
+"""A ground map for the run levels: solid cells row by row (row 0 at the top, as Tiled counts),
+the objects placed on it, and how it is written as a Tiled map with its tile and pit layers.
+Each stage draws the same tile names from its own folder (assets/art/tiles/<stage>/)."""
+import json
+from levelkit import map_doc, object_layer, prop, tile_layer
+
+TILE = 100          # px per tile: one world unit, as the art is drawn (100 art px = 1 unit)
+H = 16              # rows; the ground's top sits on row 12 (world y 4)
+BASE = 12
+TILES = ["ground_top", "ground_top_left", "ground_top_right", "ground_mid", "ground_mid_left", "ground_mid_right",
+         "pit_wall"]
+
+
+class GroundMap:
+    def __init__(self, width, stage="stage1"):
+        self.w = width
+        self.stage = stage
+        self.cells = [[0] * width for _ in range(H)]
+        self.objects = []
+        self.next_id = 1
+
+    def ground(self, x0, x1, top=BASE):
+        for x in range(max(0, x0), min(self.w, x1)):
+            for r in range(top, H):
+                self.cells[r][x] = 1
+
+    def obj(self, kind, x, y, name="", props=None, w=0, h=0, visible=True):
+        """x, y in world units (y up); an area is centred there."""
+        o = {"id": self.next_id, "name": name, "type": kind, "rotation": 0, "visible": visible,
+             "x": (x - w / 2) * TILE, "y": (H - y - h / 2) * TILE, "width": w * TILE, "height": h * TILE}
+        if not w:
+            o["point"] = True
+        if props:
+            o["properties"] = [prop(k, v) for k, v in props.items()]
+        self.next_id += 1
+        self.objects.append(o)
+        return o
+
+    def dig(self, x0, x1, top):
+        """Lowers the ground of columns x0..x1-1 to `top` (a trench with a floor)."""
+        for x in range(x0, x1):
+            for r in range(H):
+                self.cells[r][x] = 1 if r >= top else 0
+
+    def top(self, x):
+        """World y of the ground's top at column x (None over a gap)."""
+        for r in range(H):
+            if self.cells[r][int(x)]:
+                return H - r
+        return None
+
+    def tile_data(self):
+        data = []
+        for r in range(H):
+            for x in range(self.w):
+                if not self.cells[r][x]:
+                    data.append(0)
+                    continue
+                above = r > 0 and self.cells[r - 1][x]
+                left = x > 0 and self.cells[r][x - 1]
+                right = x + 1 < self.w and self.cells[r][x + 1]
+                row = "ground_mid" if above else "ground_top"
+                if self.cells[r][x] == 2:
+                    data.append(0)
+                    continue
+                name = row + ("_left" if not left else "_right" if not right else "")
+                data.append(TILES.index(name) + 1)
+        return data
+
+    def pit_data(self):
+        """The back wall of every pit: dark soil from the lower neighbour's top down to
+        the view's bottom, so a gap reads as a hole in the ground, not a hole in the world."""
+        data = [0] * (H * self.w)
+        pit = TILES.index("pit_wall") + 1
+        for x in range(self.w):
+            if self.top(x) is not None:
+                continue
+            tops = [self.top(n) for n in (x - 1, x + 1, x - 2, x + 2, x - 3, x + 3, x - 4, x + 4, x - 5, x + 5, x - 6, x + 6, x - 7, x + 7)
+                    if 0 <= n < self.w and self.top(n) is not None]
+            if not tops:
+                continue
+            row0 = H - min(tops)
+            for r in range(row0, H):
+                data[r * self.w + x] = pit
+        return data
+
+    def write(self, path, props):
+        doc = map_doc(self.w, H, TILE, TILES, [
+            tile_layer(3, "Pits", self.w, H, self.pit_data(), [prop("collide", False), prop("SortingOrder", -2)]),
+            tile_layer(1, "Ground", self.w, H, self.tile_data()),
+            object_layer(2, self.objects),
+        ], self.next_id, props, stage=self.stage)
+        with open(path, "w") as f:
+            json.dump(doc, f, indent=1)
+            f.write("\n")
+
+
+def coin_arc(m, x0, x1, y0, rise):
+    n = max(2, int(x1 - x0))
+    for i in range(n + 1):
+        t = i / n
+        m.obj("Level/Coin", x0 + (x1 - x0) * t, y0 + 4 * rise * t * (1 - t))
