@@ -53,9 +53,20 @@ void DropDead(std::vector<H>& list) {
 
 AnimationSystem::AnimationSystem() {
   WorldQuads::SetCollector([this](std::vector<WorldQuad>& out) { CollectQuads(out); });
+  WorldQuads::SetLaterArt([this](const WorldQuads::ArtVisitor& visit) {
+    for (const Handle<Animator>& handle : animators_) {
+      Animator* a = handle.Get();
+      if (!a) continue;
+      for (const Animator::SpriteFrames& frames : a->AllSpriteFrames())
+        for (const std::string& sprite : *frames.sprites) visit(*frames.object, sprite);
+    }
+  });
 }
 
-AnimationSystem::~AnimationSystem() { WorldQuads::SetCollector({}); }
+AnimationSystem::~AnimationSystem() {
+  WorldQuads::SetCollector({});
+  WorldQuads::SetLaterArt({});
+}
 
 AnimationSystem& AnimationSystem::Get() { return Engine::Current().System<AnimationSystem>(); }
 

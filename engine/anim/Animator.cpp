@@ -224,6 +224,17 @@ bool Animator::Enter(int state) {
   return FireEntryEvents();
 }
 
+std::vector<Animator::SpriteFrames> Animator::AllSpriteFrames() {
+  std::vector<SpriteFrames> out;
+  for (const RuntimeState& state : states_)
+    for (const ClipTrack& track : state.clip->tracks) {
+      if (track.property != ClipProperty::Sprite || track.sprites.empty()) continue;
+      Transform* t = track.path.empty() ? &transform() : transform().Find(track.path);
+      if (t) out.push_back({&t->gameObject(), &track.sprites});
+    }
+  return out;
+}
+
 void Animator::BindTracks() {
   const AnimationClip& clip = *states_[static_cast<size_t>(current_)].clip;
   bindings_.assign(clip.tracks.size(), Binding{});

@@ -79,6 +79,15 @@ class Animator : public Component {
   // One update by `dt` seconds of the animator's clock; called by the AnimationSystem.
   void Advance(float dt);
 
+  // Every picture its states' clips can show, with the object each shows on (the renderer
+  // makes them while a scene starts, so no frame waits for one the first time it shows).
+  // Empty before the animator has woken.
+  struct SpriteFrames {
+    GameObject* object = nullptr;
+    const std::vector<std::string>* sprites = nullptr;  // art resource paths
+  };
+  std::vector<SpriteFrames> AllSpriteFrames();
+
  private:
   struct RuntimeState {
     AnimatorState def;

@@ -471,25 +471,34 @@ void RenderSystem::Impl::DrawWorld(const View& v) {
 }
 
 void RenderSystem::Impl::Prefetch(const View& v, Vec2 screen) {
-  for (SpriteRenderer* s : FindObjectsOfType<SpriteRenderer>(true)) {
-    const ArtFile* a = FindArt(s->Sprite());
-    if (!a || a->plainFill) continue;
-    const Vec2 configured = s->ConfiguredSize();
-    const Vec2 size = configured.x > 0 && configured.y > 0 ? configured : a->WorldSize();
+  // Each picture at the size it will be drawn at where the sprite stands now; one that is off
+  // the screen is measured as if it stood in the middle of the view.
+  auto prefetch = [&](SpriteRenderer& s, const ArtFile& a) {
+    if (a.plainFill) return;
+    const Vec2 configured = s.ConfiguredSize();
+    const Vec2 size = configured.x > 0 && configured.y > 0 ? configured : a.WorldSize();
     ScreenQuad q;
-    if (!Project(s->transform().LocalToWorld(), size, v, q)) {
-      // Off the screen for now: measured as if it were in the middle of the view.
-      const Vec3 at = s->transform().Position();
+    if (!Project(s.transform().LocalToWorld(), size, v, q)) {
+      const Vec3 at = s.transform().Position();
       const CameraMath::ScreenPoint p = CameraMath::WorldToScreen(v.camera, v.fov, v.screen, {v.camera.x, v.camera.y, at.z});
-      if (!p.visible) continue;
-      const Vec3 scale = s->transform().LossyScale();
-      const float px = std::max(std::fabs(size.x * scale.x) * p.pixelsPerUnit / std::max(1.0f, a->pixelSize.x),
-                                std::fabs(size.y * scale.y) * p.pixelsPerUnit / std::max(1.0f, a->pixelSize.y));
-      art->Prefetch(*a, px);
-      continue;
+      if (!p.visible) return;
+      const Vec3 scale = s.transform().LossyScale();
+      const float px = std::max(std::fabs(size.x * scale.x) * p.pixelsPerUnit / std::max(1.0f, a.pixelSize.x),
+                                std::fabs(size.y * scale.y) * p.pixelsPerUnit / std::max(1.0f, a.pixelSize.y));
+      art->Prefetch(a, px);
+      return;
     }
-    art->Prefetch(*a, DrawScale(q, *a));
-  }
+    art->Prefetch(a, DrawScale(q, a));
+  };
+  for (SpriteRenderer* s : FindObjectsOfType<SpriteRenderer>(true))
+    if (const ArtFile* a = FindArt(s->Sprite())) prefetch(*s, *a);
+  // The frames of every animation, where the first showing of a frame would otherwise make
+  // its picture in the middle of play.
+  WorldQuads::VisitLaterArt([&](GameObject& object, const std::string& sprite) {
+    auto* s = object.GetComponent<SpriteRenderer>();
+    if (!s) return;
+    if (const ArtFile* a = FindArt(sprite)) prefetch(*s, *a);
+  });
   const Letterbox box = ComputeLetterbox(screen);
   for (Image* image : FindObjectsOfType<Image>(true)) {
     const ArtFile* a = FindArt(image->Sprite());

@@ -17,6 +17,8 @@
 
 namespace eng {
 
+class GameObject;
+
 struct WorldQuad {
   std::string sprite;    // art resource path; empty draws a plain colour square
   Vec3 position;         // world units, centre of the quad; z is depth, as a transform's
@@ -38,10 +40,23 @@ class WorldQuads {
   // Set by the animation system while it exists; an empty collector removes it.
   static void SetCollector(Collector c) { Slot() = std::move(c); }
 
+  // The pictures objects' sprites will show later (animation frames), each with its object,
+  // so the renderer can make them while a scene starts. Set by the animation system too.
+  using ArtVisitor = std::function<void(GameObject&, const std::string& sprite)>;
+  using LaterArt = std::function<void(const ArtVisitor&)>;
+  static void VisitLaterArt(const ArtVisitor& visit) {
+    if (LaterSlot()) LaterSlot()(visit);
+  }
+  static void SetLaterArt(LaterArt source) { LaterSlot() = std::move(source); }
+
  private:
   static Collector& Slot() {
     static Collector collector;
     return collector;
+  }
+  static LaterArt& LaterSlot() {
+    static LaterArt source;
+    return source;
   }
 };
 
