@@ -4,31 +4,48 @@ level until 2_4 runs at night. A level's generator calls write_scene() after wri
 run from the repository root."""
 import json
 
-# Each level's light: the colour behind everything, the sky picture, its tint, and the tint of
-# the far rooftops, the near scenery and the castle. 2_1 is the sunset of the stage's cover;
-# each level after it is later in the evening.
+# Each level's light, later in the evening level by level: the colour behind everything,
+# the sky picture and its tint, the tint of the ground (the map's tiles), of the far rooftops,
+# the near houses, the castle and the clouds, and what lives in the air. 2_1 is the sunset
+# of the stage's cover; 2_4 runs under the moon.
+DUSK, NIGHT = "art/bg/stage2/sky", "art/bg/stage2/sky_night"
 LOOKS = {
-    1: {"bg": "#8E5CA8", "sky_art": "art/bg/stage2/sky", "sky": [1, 1, 1, 1],
-        "far": [1, 1, 1, 1], "near": [1, 1, 1, 1], "castle": [1, 1, 1, 1], "clouds": [1, 0.82, 0.8, 1]},
-    2: {"bg": "#6E4C96", "sky_art": "art/bg/stage2/sky", "sky": [0.86, 0.78, 0.9, 1],
-        "far": [0.86, 0.8, 0.92, 1], "near": [0.9, 0.84, 0.92, 1], "castle": [0.9, 0.84, 0.94, 1],
-        "clouds": [0.84, 0.7, 0.8, 1]},
-    3: {"bg": "#4A3E7E", "sky_art": "art/bg/stage2/sky", "sky": [0.62, 0.58, 0.8, 1],
-        "far": [0.7, 0.68, 0.86, 1], "near": [0.78, 0.76, 0.9, 1], "castle": [0.74, 0.72, 0.9, 1],
-        "clouds": [0.6, 0.58, 0.76, 1]},
-    4: {"bg": "#262C58", "sky_art": "art/bg/stage2/sky", "sky": [0.36, 0.4, 0.66, 1],
-        "far": [0.5, 0.54, 0.78, 1], "near": [0.62, 0.66, 0.86, 1], "castle": [0.56, 0.58, 0.82, 1],
-        "clouds": [0.42, 0.46, 0.66, 1]},
+    1: {"bg": "#8E5CA8", "sky_art": DUSK, "sky": [1, 1, 1, 1], "ground": [1, 0.96, 0.94, 1],
+        "far": [1, 1, 1, 1], "near": [1, 1, 1, 1], "castle": [1, 1, 1, 1], "clouds": [1, 0.84, 0.8, 1],
+        "air": ["Leaves"]},
+    2: {"bg": "#6E4C96", "sky_art": DUSK, "sky": [0.8, 0.72, 0.88, 1], "ground": [0.9, 0.84, 0.9, 1],
+        "far": [0.84, 0.78, 0.92, 1], "near": [0.88, 0.82, 0.92, 1], "castle": [0.86, 0.8, 0.94, 1],
+        "clouds": [0.8, 0.66, 0.78, 1], "air": ["Leaves", "Fireflies"]},
+    3: {"bg": "#3A3470", "sky_art": NIGHT, "sky": [1, 0.9, 1, 1], "ground": [0.8, 0.76, 0.9, 1],
+        "far": [0.7, 0.66, 0.88, 1], "near": [0.78, 0.74, 0.9, 1], "castle": [0.72, 0.7, 0.9, 1],
+        "clouds": [0.56, 0.54, 0.74, 1], "air": ["Mist", "Fireflies"]},
+    4: {"bg": "#1E2250", "sky_art": NIGHT, "sky": [1, 1, 1, 1], "ground": [0.68, 0.68, 0.88, 1],
+        "far": [0.54, 0.56, 0.8, 1], "near": [0.66, 0.68, 0.88, 1], "castle": [0.6, 0.6, 0.86, 1],
+        "clouds": [0.4, 0.44, 0.64, 1], "air": ["Mist", "Fireflies"], "stars": True},
 }
 
 
-def _sky_life(level, look):
-    """What lives in the sky of this level, behind the play."""
-    tint = look["clouds"]
-    return [{"template": "Level/Clouds", "name": "Clouds",
-             "override": {"CloudSystem": {"_Player": "Girl"},
-                          "Big:SpriteRenderer": {"Color": tint}, "C0:SpriteRenderer": {"Color": tint},
-                          "C1:SpriteRenderer": {"Color": tint}, "C2:SpriteRenderer": {"Color": tint}}}]
+def _light(name, targets, color):
+    return {"name": name, "components": [{"type": "StageLight", "Targets": targets, "Color": color}]}
+
+
+def _lights(look):
+    """The hour's light on the scenery; the play keeps its own colours."""
+    return {"name": "Stage_Light", "children": [
+        _light("Light_Ground", ["Ground", "Pits"], look["ground"]),
+        _light("Light_Far", ["Backdrop/Far"], look["far"]),
+        _light("Light_Near", ["Backdrop/Near"], look["near"]),
+        _light("Light_Castle", ["Backdrop/Castle"], look["castle"]),
+        _light("Light_Clouds", ["Clouds"], look["clouds"]),
+    ]}
+
+
+def _sky_life(look):
+    """The clouds, and what lives in the air of this level, behind the play."""
+    objects = [{"template": "Level/Clouds", "name": "Clouds", "override": {"CloudSystem": {"_Player": "Girl"}}}]
+    for kind in look["air"]:
+        objects.append({"template": "Level/" + kind, "name": kind, "override": {"AmbientMotes": {"_Follow": "Camera"}}})
+    return objects
 
 
 def scene_doc(level, width, extra=()):
@@ -54,10 +71,13 @@ def scene_doc(level, width, extra=()):
              "Points": [[0, 0], [width, 0], [width, 40], [0, 40]]},
             {"type": "CameraConfinerBG"}]},
         {"template": "Level/Backdrop_Stage2", "name": "Backdrop",
-         "override": {"Far:BG_Creator": {"BG_Length": 3 + width // 30}, "Near:BG_Creator": {"BG_Length": 4 + width // 11},
-                      "Castle:SpriteRenderer": {"Color": look["castle"]}}},
+         "override": {"Far:BG_Creator": {"BG_Length": 3 + width // 30}, "Near:BG_Creator": {"BG_Length": 4 + width // 11}}},
     ]
-    objects += _sky_life(level, look)
+    if look.get("stars"):
+        # Stars ride with the camera just in front of the sky picture.
+        objects[2]["children"] = [{"template": "Level/Stars", "name": "Stars", "position": [0, 0, 74]}]
+    objects += _sky_life(look)
+    objects.append(_lights(look))
     objects += [
         # The companion runs alongside her: CompanionTrail sets its pace and its jumps.
         {"template": "Level/Companion", "name": "Companion", "position": [1.5, 4.6, 0],
