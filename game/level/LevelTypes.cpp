@@ -13,6 +13,7 @@
 #include "game/level/pickups/Coin.h"
 #include "game/level/pickups/GoldLeaf.h"
 #include "game/level/pickups/TrashCan.h"
+#include "game/level/scenery/AmbientMotes.h"
 #include "game/level/scenery/BG_Behind.h"
 #include "game/level/scenery/BG_Creator.h"
 #include "game/level/scenery/BG_FollowX.h"
@@ -21,6 +22,7 @@
 #include "game/level/scenery/Rain.h"
 #include "game/level/scenery/RainLoop.h"
 #include "game/level/scenery/SpriteShine.h"
+#include "game/level/scenery/StageLight.h"
 #include "game/level/triggers/AfterDestroy.h"
 #include "game/level/triggers/CameraController.h"
 #include "game/level/triggers/CameraMove.h"
@@ -39,6 +41,7 @@
 
 void RegisterLevelTypes() {
   GL_REGISTER(AfterDestroy);
+  GL_REGISTER(AmbientMotes);
   GL_REGISTER(BG_Behind);
   GL_REGISTER(BG_Creator);
   GL_REGISTER(BG_FollowX);
@@ -64,6 +67,7 @@ void RegisterLevelTypes() {
   GL_REGISTER(SendOnTrigger);
   GL_REGISTER(Send_ActiveObject);
   GL_REGISTER(SpriteShine);
+  GL_REGISTER(StageLight);
   GL_REGISTER(TrashCan);
   GL_REGISTER(Trigger_ActiveChildren);
   GL_REGISTER(Trigger_HideAfterActiveChildren);
