@@ -1,6 +1,7 @@
 #include "engine/render/FollowCamera.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/Engine.h"
 #include "engine/reflect/Reflect.h"
@@ -36,16 +37,23 @@ Camera* FollowCamera::Driven() const {
   return Camera::Main();
 }
 
+float FollowCamera::FieldOfViewFor(float aspect) const {
+  if (MinAspect <= 0 || aspect <= 0 || aspect >= MinAspect) return FieldOfView;
+  constexpr float kDeg = 3.14159265358979f / 180.0f;
+  return 2.0f * std::atan(std::tan(FieldOfView * 0.5f * kDeg) * MinAspect / aspect) / kDeg;
+}
+
 void FollowCamera::Step(float dt, float aspect) {
   Camera* cam = Driven();
   Transform& rig = transform();
   const Vec3 camPos = cam ? cam->Position() : rig.Position();
-  if (cam) cam->FieldOfView = FieldOfView;
+  const float fov = FieldOfViewFor(aspect);
+  if (cam) cam->FieldOfView = fov;
 
   Vec2 desired = placed_ ? steady_ : camPos.xy();
   if (GameObject* target = Follow.Get())
     desired =
-        CameraMath::FramedPosition(target->transform().Position(), camPos.z, ScreenX, ScreenY, FieldOfView, aspect);
+        CameraMath::FramedPosition(target->transform().Position(), camPos.z, ScreenX, ScreenY, fov, aspect);
   if (!placed_) {
     steady_ = desired;
   } else {
@@ -58,7 +66,7 @@ void FollowCamera::Step(float dt, float aspect) {
   Vec2 half;
   if (confiner && confiner->Enabled()) {
     bounds = confiner->WorldPoints();
-    half = CameraMath::HalfExtentsAtDepth(FieldOfView, aspect, confiner->PlaneZ() - camPos.z);
+    half = CameraMath::HalfExtentsAtDepth(fov, aspect, confiner->PlaneZ() - camPos.z);
     steady_ = CameraMath::ConfineView(bounds, half, steady_);
   }
 
@@ -106,6 +114,7 @@ GL_REFLECT(FollowCamera) {
   r.Field("ScreenX", &FollowCamera::ScreenX);
   r.Field("ScreenY", &FollowCamera::ScreenY);
   r.Field("FieldOfView", &FollowCamera::FieldOfView);
+  r.Field("MinAspect", &FollowCamera::MinAspect);
   r.Field("AmplitudeGain", &FollowCamera::AmplitudeGain);
   r.Field("FrequencyGain", &FollowCamera::FrequencyGain);
   r.Field("XDamping", &FollowCamera::XDamping);

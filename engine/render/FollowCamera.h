@@ -7,7 +7,7 @@
 // runs once per frame after every LateUpdate, on game time, so a paused game holds the
 // camera still. One active FollowCamera per scene.
 //
-// Scene fields: "Follow" (object path), "ScreenX", "ScreenY", "FieldOfView",
+// Scene fields: "Follow" (object path), "ScreenX", "ScreenY", "FieldOfView", "MinAspect",
 // "AmplitudeGain", "FrequencyGain", "XDamping", "YDamping".
 #pragma once
 
@@ -29,6 +29,11 @@ class FollowCamera : public Component {
   float ScreenX = 0.5f;
   float ScreenY = 0.5f;
   float FieldOfView = 60;   // vertical, degrees; written to the driven camera each step
+  // Narrowest screen shape (width / height) the view keeps its horizontal reach for: on a
+  // narrower screen the vertical view widens so as much lies ahead as at this shape (a run
+  // on a 4:3 tablet shows the same ground ahead as on a 16:9 phone). 0: the vertical view
+  // is FieldOfView at every shape.
+  float MinAspect = 0;
   float AmplitudeGain = 0;  // shake strength; 0 is still, 1 moves up to 0.25 world units
   float FrequencyGain = 1;  // shake speed
   float XDamping = 1;       // seconds to close 99% of a gap; 0 follows at once
@@ -47,6 +52,9 @@ class FollowCamera : public Component {
   void Step(float dt, float aspect);
   // The next step puts the camera on its target at once, without damping.
   void Snap() { placed_ = false; }
+  // The vertical view this rig gives a screen of this aspect: FieldOfView, widened below
+  // MinAspect.
+  float FieldOfViewFor(float aspect) const;
   // The driven camera: the one on this object, else the main camera.
   Camera* Driven() const;
   // Camera position before shake, after damping and confinement.

@@ -7,6 +7,7 @@
 #include "game/play/CameraLimit.h"
 #include "game/play/HP.h"
 #include "game/play/HP_Manager.h"
+#include "game/play/JumpHint.h"
 #include "game/play/JumpKey.h"
 #include "game/play/PlayTest_Manager.h"
 #include "game/play/PlayUI_Manager.h"
@@ -21,6 +22,7 @@ void RegisterPlayTypes() {
   GL_REGISTER(CameraLimit);
   GL_REGISTER(HP);
   GL_REGISTER(HP_Manager);
+  GL_REGISTER(JumpHint);
   GL_REGISTER(JumpKey);
   GL_REGISTER(PlayTest_Manager);
   GL_REGISTER(PlayUI_Manager);

@@ -3,6 +3,7 @@
 #include "engine/core/Time.h"
 #include "engine/reflect/Reflect.h"
 #include "game/play/Play_Manager.h"
+#include "game/player/PlayerControl.h"
 
 GL_REFLECT(StartCue) {
   r.Field("_Text", &StartCue::_Text);
@@ -27,9 +28,12 @@ void StartCue::Start() { Update(); }
 void StartCue::Update() {
   const Play_Manager* director = Play_Manager::In();
   const std::string state = director ? director->STATE : std::string();
+  // Put back after a fall, she stands a moment before running on: the same cue as the start.
+  const PlayerControl* girl = director ? director->Ctrl() : nullptr;
+  const bool held = state == "Playing" && girl && girl->Held();
   switch (phase_) {
     case Phase::Ready:
-      if (state == "Ready") {
+      if (state == "Ready" || held) {
         Show(Ready_Text);
       } else if (state == "Playing") {
         phase_ = Phase::Go;
@@ -42,13 +46,20 @@ void StartCue::Update() {
       break;
     case Phase::Go:
       goLeft_ -= eng::Time::Delta();
-      // Paused, knocked down or cleared meanwhile: the cue is in the way.
-      if (goLeft_ <= 0 || state != "Playing") {
+      if (held) {
+        phase_ = Phase::Ready;
+        Show(Ready_Text);
+      } else if (goLeft_ <= 0 || state != "Playing") {
+        // Paused, knocked down or cleared meanwhile: the cue is in the way.
         phase_ = Phase::Done;
         Show("");
       }
       break;
     case Phase::Done:
+      if (held) {
+        phase_ = Phase::Ready;
+        Show(Ready_Text);
+      }
       break;
   }
 }

@@ -1,6 +1,7 @@
 // The cue that tells a player when the run starts: "Ready..." while the girl stands at the
-// start (or at a checkpoint after a retry), "Go!" for a moment once she runs. It only reads
-// the play director's state, so it needs no call from the start sequence.
+// start (or at a checkpoint after a retry, or where a fall put her back), "Go!" for a moment
+// once she runs. It only reads the play director's state and whether the girl is held, so it
+// needs no call from the start sequence.
 //
 // Scene fields: "_Text" (the cue's text), "_Panel" (the object shown behind it, shown and
 // hidden with the cue), "Ready_Text", "Go_Text", "Go_Time".

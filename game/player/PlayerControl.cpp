@@ -1,10 +1,12 @@
 #include "game/player/PlayerControl.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/Api.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/core/Time.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Physics2D.h"
 #include "engine/reflect/Reflect.h"
@@ -35,6 +37,12 @@ void PlayerControl::FixedUpdate() {
   if (!IsActive || isInvisible) return;
   eng::Rigidbody2D* body = Body();
   if (!body) return;
+  if (Held()) {
+    // Standing where she was put back: a tap now must not throw her off before she runs.
+    IsJump = false;
+    body->SetVelocity({0, body->Velocity().y});
+    return;
+  }
 
   if (!IsForced) {
     if (moveX * body->Velocity().x < maxSpeed) body->AddForce({moveX * moveForce, 0});
@@ -69,6 +77,13 @@ void PlayerControl::FixedUpdate() {
 }
 
 void PlayerControl::Update() {
+  if (holdLeft_ > 0 && IsActive) {
+    holdLeft_ -= eng::Time::Delta();
+    if (holdLeft_ <= 0) {
+      holdLeft_ = 0;
+      if (_Anim && !isInvisible) _Anim->Play("Walk");
+    }
+  }
   eng::Rigidbody2D* body = Body();
   if (!body || grounded == 0 || IsForced) return;
   const float vy = body->Velocity().y;
@@ -184,10 +199,33 @@ void PlayerControl::Damage_Effect() {
   if (_Anim) _Anim->Play("Damage");
   if (eng::Rigidbody2D* body = Body(); body && !falling_) {
     body->SetVelocity({0, 0});
-    // Always knocked back towards -x, whichever way she runs.
-    body->AddForce({-700, 500});
+    // Always knocked back towards -x, whichever way she runs, but never over the edge of the
+    // ground behind her: a hit must not throw her back into the gap she just cleared.
+    body->AddForce({-700 * KnockBackShare(), 500});
   }
   StartRoutine(Invisible_CRT());
+}
+
+float PlayerControl::KnockBackShare() const {
+  // The full push carries her about 7 units back; look under that path and a unit beyond,
+  // half a unit at a time, for floor within 1.5 of her feet (the ground she stands on, not a
+  // trench's floor).
+  constexpr float kFullReach = 7.0f, kMargin = 1.0f, kStep = 0.5f, kFeet = 1.08f, kDrop = 1.5f;
+  const eng::Vec3 p = transform().Position();
+  float safe = 0;
+  for (float d = kStep; d <= kFullReach + kMargin + 0.01f; d += kStep) {
+    bool floor = false;
+    for (const eng::RaycastHit2D& hit : eng::Physics2D::RayCastAll({p.x - d, p.y}, {0, -1}, kFeet + kDrop)) {
+      if (hit.collider && !hit.collider->IsTrigger() && hit.collider->gameObject().CompareTag(Tags::Ground)) {
+        floor = true;
+        break;
+      }
+    }
+    if (!floor) break;
+    safe = d;
+  }
+  // Stop a unit short of the edge; with no floor behind at all she only hops up.
+  return std::clamp((safe - kMargin) / kFullReach, 0.0f, 1.0f);
 }
 
 eng::Routine PlayerControl::Invisible_CRT() {
@@ -196,7 +234,7 @@ eng::Routine PlayerControl::Invisible_CRT() {
   // Knocked down or cleared meanwhile (the director switched us off): she stays down.
   if (!Enabled()) co_return;
   isInvisible = false;
-  if (_Anim) _Anim->Play("Walk");
+  if (_Anim) _Anim->Play(Held() ? "Idle" : "Walk");
 }
 
 void PlayerControl::Trigger_Fall() {
@@ -222,7 +260,8 @@ void PlayerControl::Put_Back() {
   grounded = 0;
   transform().SetPosition({at.x, at.y, transform().Position().z});
   if (eng::Rigidbody2D* body = Body()) body->SetVelocity({0, 0});
-  if (_Anim) _Anim->Play("Walk");
+  holdLeft_ = PutBack_Hold;
+  if (_Anim) _Anim->Play(Held() ? "Idle" : "Walk");
   // The camera is there at once rather than sweeping back over the level.
   if (Play_Manager* director = Play_Manager::In())
     if (eng::FollowCamera* cam = director->_VirtualCamera.Get()) cam->Snap();
@@ -239,6 +278,7 @@ GL_REFLECT(PlayerControl) {
   r.Field("jumpForce", &PlayerControl::jumpForce);
   r.Field("jump2nd_Force", &PlayerControl::jump2nd_Force);
   r.Field("grounded", &PlayerControl::grounded);
+  r.Field("PutBack_Hold", &PlayerControl::PutBack_Hold);
   r.Field("JumpDust_Pos", &PlayerControl::JumpDust_Pos);
   r.Field("JumpDust_Prefab", &PlayerControl::JumpDust_Prefab);
   r.Field("Landing_Prefab", &PlayerControl::Landing_Prefab);

@@ -27,6 +27,9 @@ class PlayerControl : public eng::Component {
   float jumpForce = 1000;
   float jump2nd_Force = 250;
   int grounded = 0;          // jumps made since the last landing: 0, 1 or 2
+  // Seconds she stands still after a put-back, with "Ready..." on the HUD, before she runs:
+  // a player who just fell gets to see where she is before the run asks for a jump again.
+  float PutBack_Hold = 1;
   eng::Handle<eng::Animator> _Anim;        // taken from this object at creation
   eng::Handle<eng::GameObject> JumpDust_Pos;  // the feet: where dust and landing puffs appear
   eng::Prefab JumpDust_Prefab;
@@ -51,8 +54,8 @@ class PlayerControl : public eng::Component {
   void Effect_Landing();
   // An enemy's hit: passed to the play director unless immune.
   void Hit_Damage(int _damage);
-  // Knock-back towards -x and half a second of immunity (no knock-back after a fall: she
-  // is put back standing).
+  // Knock-back towards -x, short of any edge behind her, and half a second of immunity (no
+  // knock-back after a fall: she is put back standing).
   void Damage_Effect();
   // She fell out of the level (the fall zone under every map): one heart, and while any
   // is left she is put back at the last checkpoint she passed, or where she started.
@@ -72,6 +75,8 @@ class PlayerControl : public eng::Component {
 
   // Read-only views of the private state, for the director, its tools and tests.
   bool Forced() const { return IsForced; }
+  // Standing after a put-back, waiting for the run to go on (StartCue shows "Ready...").
+  bool Held() const { return holdLeft_ > 0; }
   float BaseMaxSpeed() const { return Init_MaxSpeed; }
   const eng::Tween& MaxSpeedTween() const { return MaxSpeed_Tweener; }
 
@@ -79,6 +84,9 @@ class PlayerControl : public eng::Component {
   eng::Rigidbody2D* Body() const;
   void SpawnEffect(const eng::Prefab& prefab, float life);
   static std::string RandomDigit();
+  // The part of the full knock-back that keeps her over ground: 1 on a long flat, less near
+  // an edge behind her.
+  float KnockBackShare() const;
 
   // The body, fetched once: FixedUpdate reads it every step. Empty again once it is gone.
   mutable eng::Handle<eng::Rigidbody2D> body_;
@@ -86,5 +94,6 @@ class PlayerControl : public eng::Component {
   bool falling_ = false;  // inside Trigger_Fall: the hit that follows puts back, not knocks back
   eng::Vec3 start_{};     // where she stood when the level began
   float Init_MaxSpeed = 5;
+  float holdLeft_ = 0;  // what is left of PutBack_Hold
   eng::Tween MaxSpeed_Tweener;
 };

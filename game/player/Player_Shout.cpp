@@ -43,10 +43,11 @@ void Player_Shout::Update() {
       SetOut(false);
       return;
     }
-    // The ring grows to the area's edge as it fades out.
+    // The ring stands at the area's edge from the first frame, so its reach reads at once,
+    // and swells a little past it as it fades out.
     if (eng::SpriteRenderer* ring = RingOf(gameObject())) {
       const float u = 1.0f - out_ / std::max(Active_Time, 0.01f);
-      const float s = 0.55f + 0.45f * u;
+      const float s = 1.0f + 0.08f * u;
       ring->transform().SetLocalScale({s, s, 1});
       ring->SetAlpha(0.9f * (1.0f - u * u));
     }

@@ -4,12 +4,15 @@
 // holds it all.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/app/Harness.h"
 #include "engine/app/InputScript.h"
@@ -18,6 +21,7 @@
 #include "engine/core/NumberText.h"
 #include "engine/core/Resources.h"
 #include "engine/core/SceneManager.h"
+#include "engine/physics/Rigidbody2D.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Ui.h"
 #include "engine/render/CameraMath.h"
@@ -27,6 +31,7 @@
 #include "game/persistence/File_Manager.h"
 #include "game/persistence/Store.h"
 #include "engine/render/SpriteRenderer.h"
+#include "game/level/pickups/Banana.h"
 #include "game/level/scenery/CloudSystem.h"
 #include "game/play/CameraFocus.h"
 #include "game/play/Play_Manager.h"
@@ -71,6 +76,31 @@ Medals MedalsOf(const std::string& key) {
   Medals m;
   FindMedals(menu, key.substr(0, key.find('_')), key.substr(key.find('_') + 1), m);
   return m;
+}
+
+// The names of the map's checkpoints, in the order she meets them.
+std::vector<std::string> CheckpointsOf(const std::string& level) {
+  const json map = json::parse(ReadText((eng::Harness::DefaultAssets() / ("maps/" + level + ".json")).string()));
+  std::vector<std::pair<float, std::string>> found;
+  for (const auto& layer : map["layers"])
+    if (layer.contains("objects"))
+      for (const auto& o : layer["objects"])
+        if (o.value("type", "") == "Level/CheckPoint") found.emplace_back(o["x"].get<float>(), o["name"].get<std::string>());
+  std::sort(found.begin(), found.end());
+  std::vector<std::string> names;
+  for (const auto& [x, name] : found) names.push_back(name);
+  return names;
+}
+
+// Starts the level from its beginning, as the menu's button does, and waits for the run.
+Play_Manager* StartLevel(eng::Harness& h, const std::string& level, const std::string& key) {
+  Remember& mem = *Remember::In();
+  mem.Set("Now_Stage", key.substr(0, 1));
+  mem.Set("Now_Level", key.substr(2));
+  if (!h.LoadScene(level)) return nullptr;
+  Play_Manager* pm = Play_Manager::In();
+  if (!pm || !h.StepUntil([&] { return pm->STATE == "Playing"; }, 6)) return nullptr;
+  return pm;
 }
 
 struct LevelCase {
@@ -261,7 +291,9 @@ TEST_P(LevelClear, RecordedInputClearsForGoldAndIsSaved) {
 // view, from the first frame the player sees.
 TEST_P(LevelClear, ARestartFromEachCheckpointShowsHerStandingOnItsGround) {
   const LevelCase& c = GetParam();
-  for (const char* check : {"CheckPoint_A", "CheckPoint_B"}) {
+  const std::vector<std::string> checks = CheckpointsOf(c.level);
+  ASSERT_GE(checks.size(), 3u) << "checkpoints close enough that a fall never goes far back";
+  for (const std::string& check : checks) {
     SCOPED_TRACE(check);
     eng::Harness h;
     Remember& mem = *Remember::In();
@@ -297,6 +329,71 @@ TEST_P(LevelClear, ARestartFromEachCheckpointShowsHerStandingOnItsGround) {
       ASSERT_TRUE(ground > view.y - half.y && ground < view.y + half.y) << "her ground is in view, frame " << frame;
     }
   }
+}
+
+// A banana's dash is never a trap: none comes before the first checkpoint, and an idle
+// player who takes one runs on over ground for the two seconds its dash is fastest.
+TEST_P(LevelClear, EveryBananaLeavesHerOnTheGroundThroughItsDash) {
+  const LevelCase& c = GetParam();
+  eng::Harness h;
+  Play_Manager* pm = StartLevel(h, c.level, c.key);
+  ASSERT_NE(pm, nullptr);
+  const eng::GameObject* first = eng::FindObject(CheckpointsOf(c.level).at(0));
+  ASSERT_NE(first, nullptr);
+  eng::GameObject* girl = eng::FindObject("Girl");
+  auto* body = girl->GetComponent<eng::Rigidbody2D>();
+  std::vector<eng::Vec3> bananas;
+  for (const Banana* b : eng::FindObjectsOfType<Banana>()) bananas.push_back(b->transform().Position());
+  for (const eng::Vec3& at : bananas) {
+    SCOPED_TRACE("the banana at x " + std::to_string(at.x));
+    EXPECT_GT(at.x, first->transform().Position().x) << "after the first checkpoint";
+    // Put down running, 3 units before it, on its ground (the banana stands 0.5 over it).
+    const float ground = at.y - 0.5f;
+    girl->transform().SetPosition({at.x - 3, ground + 1.08f, 0});
+    body->SetVelocity({6, 0});
+    const int hp = pm->HP;
+    float lowest = 1e9f, reach = 0;
+    h.StepUntil(
+        [&] {
+          const eng::Vec3 p = girl->transform().Position();
+          lowest = std::min(lowest, p.y);
+          reach = p.x;
+          return false;
+        },
+        2.4f);
+    EXPECT_GT(reach, at.x + 15) << "the banana threw her";
+    EXPECT_GT(lowest, ground + 0.5f) << "she stays on its ground through the dash";
+    EXPECT_EQ(pm->HP, hp);
+    h.StepSeconds(1.2f);  // the dash wears off before the next one
+  }
+}
+
+// A 4:3 screen sees as far ahead of her as a 16:9 one, and she stays a size that reads.
+TEST_P(LevelClear, TheViewAtFourThreeReachesAsFarAheadAsAtSixteenNine) {
+  const LevelCase& c = GetParam();
+  eng::Harness h;
+  Play_Manager* pm = StartLevel(h, c.level, c.key);
+  ASSERT_NE(pm, nullptr);
+  eng::Vec2& screen = eng::Engine::Current().GetPlatform().screenSize;
+  const eng::Vec2 before = screen;
+  eng::GameObject* girl = eng::FindObject("Girl");
+  auto reach = [&](eng::Vec2 size, float* girlPixels) {
+    screen = size;
+    h.StepFrames(2);
+    const eng::Camera* cam = pm->_VirtualCamera->Driven();
+    const eng::Vec3 at = cam->Position();
+    const eng::Vec2 half = eng::CameraMath::HalfExtentsAtDepth(cam->FieldOfView, size.x / size.y, -at.z);
+    *girlPixels = 1.6f * size.y / (2 * half.y);
+    return at.x + half.x - girl->transform().Position().x;
+  };
+  h.StepSeconds(1);
+  float wide = 0, tall = 0;
+  const float ahead169 = reach({1600, 900}, &wide);
+  const float ahead43 = reach({1200, 900}, &tall);
+  screen = before;
+  EXPECT_GT(ahead169, 12);
+  EXPECT_GE(ahead43, ahead169 - 0.2f) << "ahead of her: " << ahead43 << " at 4:3, " << ahead169 << " at 16:9";
+  EXPECT_GT(tall, 80) << "her height on a 900-pixel-tall 4:3 screen (" << wide << " at 16:9)";
 }
 
 INSTANTIATE_TEST_SUITE_P(Stage1, LevelClear,

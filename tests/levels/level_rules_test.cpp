@@ -1,6 +1,7 @@
 // The rules a level is built on, with the level's own templates (assets/Level): an enemy is
 // a threat to an idle player and a jump beside it defeats it; a checkpoint cannot be jumped
-// over; a fall costs one heart and puts her back; the last heart knocks her down.
+// over; a fall costs one heart and puts her back, held for the Ready; the last heart knocks her
+// down; a knock-back stops short of an edge; an idle player at a wall is told to jump.
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
@@ -14,7 +15,9 @@
 #include "engine/physics/Collider2D.h"
 #include "game/foundation/Remember.h"
 #include "game/level/enemies/Enemy.h"
+#include "game/play/JumpHint.h"
 #include "game/play/Play_Manager.h"
+#include "game/play/StartCue.h"
 #include "game/player/PlayerControl.h"
 
 namespace {
@@ -160,17 +163,73 @@ TEST_F(LevelRules, AFallCostsOneHeartAndPutsHerBackAtTheLastCheckpoint) {
          {"components",
           {{{"type", "BoxCollider2D"}, {"Size", {400, 2}}, {"IsTrigger", true}},
            {{"type", "Send2Function"}, {"_Event", {{{"target", "Girl"}, {"op", "Trigger_Fall"}}}}}}}}});
+  const StartCue* cue = eng::FindObjectOfType<StartCue>();
+  ASSERT_NE(cue, nullptr);
   for (int heart = 3; heart > 1; --heart) {
     ASSERT_TRUE(h.StepUntil([&] { return director->HP == heart - 1; }, 10)) << "she falls into the pit";
     EXPECT_NEAR(X(), 20, 0.2f) << "put back at the checkpoint";
     EXPECT_GT(Y(), 4.5f);
     EXPECT_EQ(director->STATE, "Playing");
-    h.StepFrames(60);
+    // She stands through the second of "Ready...", and a tap meanwhile does not throw her off.
+    h.StepFrames(2);
+    EXPECT_EQ(cue->Showing(), "Ready...");
+    h.PressJump();
+    h.StepSeconds(0.9f);
+    EXPECT_NEAR(X(), 20, 0.2f) << "held for the Ready";
+    EXPECT_EQ(girl().grounded, 0) << "a tap during the Ready is not a jump";
+    EXPECT_EQ(cue->Showing(), "Ready...");
+    h.StepSeconds(0.3f);
+    EXPECT_EQ(cue->Showing(), "Go!");
+    h.StepFrames(40);
     EXPECT_GT(Y(), 4.5f) << "standing on the ground, not knocked back into the pit";
     EXPECT_GT(X(), 20.5f) << "and running again";
   }
   ASSERT_TRUE(h.StepUntil([&] { return director->STATE == "End"; }, 10)) << "the last heart ends the run";
   EXPECT_EQ(director->HP, 0);
+}
+
+// A hit near an edge behind her knocks her back only as far as the ground goes; on a long
+// flat she flies back the full way.
+TEST_F(LevelRules, AKnockBackNeverThrowsHerIntoTheGapBehind) {
+  Load({Floor("Before", -20, -4), Floor("Floor", 0, 200)});
+  RunTo(5);
+  girl().Damage_Effect();
+  h.StepSeconds(1.5f);
+  EXPECT_GT(Y(), 4.5f) << "still on the floor, at x " << X();
+  EXPECT_GT(X(), 0.5f);
+
+  RunTo(60);
+  const float before = X();
+  girl().Damage_Effect();
+  h.StepSeconds(0.45f);
+  EXPECT_LT(X(), before - 5) << "the full knock-back on open ground";
+}
+
+// A player who does not tap is told how: stopped against a wall, the hint shows over the
+// jump button; it is gone as soon as she jumps, and never shows while she runs.
+TEST_F(LevelRules, AnIdlePlayerAtAWallGetsTheJumpHint) {
+  Load({Floor("Floor", -20, 200),
+        {{"name", "Wall"}, {"tag", "Ground"}, {"position", {14, 5, 0}},
+         {"components", {{{"type", "BoxCollider2D"}, {"Size", {2, 2}}}}}}});
+  const JumpHint* hint = eng::FindObjectOfType<JumpHint>();
+  ASSERT_NE(hint, nullptr);
+  ASSERT_NE(hint->_Hint.Get(), nullptr);
+  bool early = false;
+  h.StepUntil(
+      [&] {
+        early = early || hint->_Hint->ActiveInHierarchy();
+        return X() > 11;
+      },
+      5);
+  EXPECT_FALSE(early) << "no hint while she runs";
+  ASSERT_TRUE(h.StepUntil([&] { return hint->_Hint->ActiveInHierarchy(); }, 3)) << "stopped at the wall, the hint shows";
+  EXPECT_LT(X(), 13);
+  h.PressJump();
+  h.StepFrames(3);
+  EXPECT_FALSE(hint->_Hint->ActiveInHierarchy()) << "gone once she jumps";
+  h.StepSeconds(2);
+  EXPECT_GT(X(), 16) << "over the wall";
+  EXPECT_FALSE(hint->_Hint->ActiveInHierarchy());
 }
 
 TEST_F(LevelRules, ALiftCarriesHerUpAndDownAndAJumpOntoItLands) {

@@ -107,7 +107,7 @@ T["GoalTree"] = obj("GoalTree",
 T["Banana"] = obj("Banana", comps=[anim("anim/banana"), {"type": "Banana"}, box(1, 1, True), send("Banana", "Active")],
                   children=[obj("Sprite", comps=[sprite("art/items/banana", 2)])])
 T["BounceBlock"] = obj("BounceBlock",
-                       comps=[anim("anim/bounceblock"), {"type": "BounceBlock", "_AddForce": [0, 1400], "_Time": 0.3},
+                       comps=[anim("anim/bounceblock"), {"type": "BounceBlock", "_AddForce": [0, 1300], "_Time": 0.3},
                               box(1.2, 1.2, True), send("BounceBlock", "Active")],
                        children=[obj("Sprite", comps=[sprite("art/items/bounce", 2)])])
 T["TrashCan"] = obj("TrashCan", comps=[anim("anim/trashcan"), {"type": "TrashCan"}, box(1.2, 1.6, True),
@@ -162,14 +162,17 @@ T["Enemy_Jumper"] = enemy("Enemy_Jumper", "slime",
                           [{"type": "EnemyControl", "Speed": [-1, 0], "Speed_Max": [2, 0], "JumpForce": [0, 300]}],
                           body=[{"type": "Rigidbody2D", "Mass": 1, "GravityScale": 3, "FreezeRotation": True},
                                 circle(0.5, False, [0, -0.2])],
-                          # The slime hops at her when she is close: jump over it or shout.
-                          extra_children=[obj("JumpSense", comps=[circle(3, True), send("Enemy_Jumper", "Jump")])])
+                          # The slime hops at her when it is within her shout's reach (2): its hop
+                          # is the moment a jump defeats it.
+                          extra_children=[obj("JumpSense", comps=[circle(2, True), send("Enemy_Jumper", "Jump")])])
+# A hovering bat swings 2 units up: placed 3.6 to 4 over the ground, it meets a jumper (her
+# head rises 6.8 over the ground), never an idle girl (1.9), and stays under the HUD's top strip.
 T["Enemy_Flyer"] = enemy("Enemy_Flyer", "bat",
-                         [{"type": "TweenAnimation", "Kind": "LocalMove", "EndValue": [0, 2.5, 0], "Duration": 1.2,
+                         [{"type": "TweenAnimation", "Kind": "LocalMove", "EndValue": [0, 2, 0], "Duration": 1.2,
                            "Loops": -1, "LoopType": "Yoyo", "IsRelative": True, "AutoPlay": True}])
 # The ambush bats: a hovering bat that flies off (is removed) a while after it comes out.
 T["Enemy_Flyer_Brief"] = enemy("Enemy_Flyer_Brief", "bat",
-                               [{"type": "TweenAnimation", "Kind": "LocalMove", "EndValue": [0, 2.5, 0], "Duration": 1.2,
+                               [{"type": "TweenAnimation", "Kind": "LocalMove", "EndValue": [0, 2, 0], "Duration": 1.2,
                                  "Loops": -1, "LoopType": "Yoyo", "IsRelative": True, "AutoPlay": True},
                                 {"type": "AfterDestroy", "Delay": 15}])
 # Placed hidden and shown as she nears; gone 6 s after it came out (it has flown past her).
@@ -207,8 +210,8 @@ T["Bridge_Vanish"] = obj("Bridge_Vanish", comps=[
 # each flies off 15 s after it came out (AfterDestroy).
 T["Ambush_Bats"] = obj("Ambush_Bats", comps=[sprite(MARKER, 0), box(1, 16, True, [0, 7]),
                                              {"type": "Trigger_HideAfterActiveChildren"}], children=[
-    {"template": "Level/Enemy_Flyer_Brief", "name": "Bat_A", "position": [13, 5.5, 0]},
-    {"template": "Level/Enemy_Flyer_Brief", "name": "Bat_B", "position": [17, 6.5, 0]},
+    {"template": "Level/Enemy_Flyer_Brief", "name": "Bat_A", "position": [13, 3.6, 0]},
+    {"template": "Level/Enemy_Flyer_Brief", "name": "Bat_B", "position": [17, 4, 0]},
 ])
 # Coins that show as she reaches them (Trigger_ActiveChildren; they start hidden), and the
 # area that later clears the ones she left (Trigger_HideTargetChildren, `_Target` the group).
@@ -243,12 +246,15 @@ T["Backdrop_Stage1"] = obj("Backdrop_Stage1", children=[
     # The far hills and the near trees stand on the ground line, behind it.
     # The far hills rise a little with her (BG_Behind): a bounce shows more of them.
     obj("Far", position=[0, 3.5, 16], scale=[2, 2, 1], comps=[{"type": "BG_Creator", "Obj_List": [
-        "Level/BG_Far"], "BG_Parent": "Backdrop_Stage1/Far", "BG_Length": 12, "Span": 0},
+        "Level/BG_Far"], "BG_Parent": "Backdrop_Stage1/Far", "BG_Length": 12, "Span": -0.02},
         {"type": "BG_Behind", "xY": 0.69}]),
     obj("Near", position=[0, 4.6, 6], comps=[{"type": "BG_Creator", "Obj_List": [
         "Level/BG_Near_0", "Level/BG_Near_1", "Level/BG_Near_2"], "BG_Parent": "Backdrop_Stage1/Near", "BG_Length": 30, "Span": 6}]),
 ])
-T["BG_Far"] = obj("BG_Far", comps=[sprite("art/bg/stage1/far", -20)])
+# The hills' foot goes on down in their own green: when the view rises over a bounce, or the
+# hills sink with her into a pit (BG_Behind), no edge with sky under it comes into sight.
+T["BG_Far"] = obj("BG_Far", comps=[sprite("art/bg/stage1/far", -20)],
+                  children=[obj("Base", position=[0, -5.4, 0], comps=[sprite("art/bg/stage1/far_base", -20, Size=[16, 6])])])
 for i in range(3):
     T["BG_Near_%d" % i] = obj("BG_Near_%d" % i, comps=[sprite("art/bg/stage1/near_%d" % i, -10)])
 # Rain rides with the camera (put the copy under the scene's camera). Its sheets slide
@@ -264,8 +270,9 @@ T["Rain"] = obj("Rain", position=[0, 0, 14], comps=[{"type": "RainLoop", "Span":
 # its bottom edge is the ground's bottom, so a pit shows its walls and reads as a fall.
 T["Camera"] = obj("Camera", position=[0, 3, -15],
                   comps=[{"type": "Camera", "FieldOfView": 45.6, "Background": "#9FD8F5"},
+                         # MinAspect: a screen narrower than 16:9 (a 4:3 tablet) sees as far ahead.
                          {"type": "FollowCamera", "ScreenX": 0.3, "ScreenY": 0.6, "FieldOfView": 45.6,
-                          "XDamping": 0, "YDamping": 0.5},
+                          "MinAspect": 1.7778, "XDamping": 0, "YDamping": 0.5},
                          {"type": "CameraConfiner"}, {"type": "CameraConfinerLink"}, {"type": "CameraMove"},
                          # Off until a level's trigger switches it on (Level_1_4's arcade stretch).
                          {"type": "PixelateImageEffect", "enabled": False, "material": "materials/Pixelate",
@@ -339,6 +346,18 @@ hud_children = [
                                       img("art/hud/cue_panel", PreserveAspect=False, RaycastTarget=False)]),
                   obj("Text", comps=[rect(*FULL, CENTER, [0, 0], [0, 0]),
                                      text("Ready...", 96, Bold=True, Color="#3B2A33")])]),
+    # "TAP TO JUMP" over the jump button while she stands stopped (JumpHint): at the first
+    # wall of a level, or whenever a player waits with the clock running.
+    # Narrow enough to leave the girl (30 % across) clear at every screen shape.
+    obj("JumpHint", comps=[rect([0, 0], [0, 0], [0, 0], [380, 100], [30, 300]),
+                           {"type": "JumpHint", "_Hint": "HUD/JumpHint/Hint"}],
+        children=[obj("Hint", comps=[rect(*FULL, [0.1, 0], [0, 0], [0, 0])], children=[
+            obj("Panel", comps=[rect(*FULL, CENTER, [0, 0], [0, 0]),
+                                img("art/hud/cue_panel", PreserveAspect=False, RaycastTarget=False)]),
+            obj("Text", comps=[rect(*FULL, CENTER, [0, 0], [0, 0]),
+                               text("TAP TO JUMP", 52, Bold=True, Color="#3B2A33")]),
+            obj("Arrow", comps=[rect([0, 0], [0, 0], [0.5, 1], [70, 50], [130, 0]),
+                                img("art/hud/hint_arrow", RaycastTarget=False)])])]),
     # A soft flash, a third as bright as white: it marks a hit without strobing the screen.
     obj("Blink", active=False, comps=[rect(*FULL, CENTER, [0, 0], [0, 0]), img("art/ui/white_flash", PreserveAspect=False,
                                                                             RaycastTarget=False, Color="#FFFFFF55")]),
