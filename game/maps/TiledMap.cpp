@@ -565,6 +565,15 @@ void ExpandScene(json& doc, const std::string& sceneFile) {
   std::optional<json> map = eng::ParseContentJson(*text, why);
   if (!map) throw eng::BuildError("Map error in " + path->generic_string() + ": " + why);
   json objects = MapToObjects(*map, path->generic_string(), path->parent_path(), doc);
+  // The level's medal times live in its map; the scene carries them in its settings, so a
+  // level started without the menu still judges its clear by them.
+  if (map->contains("properties") && (*map)["properties"].is_array())
+    for (const json& p : (*map)["properties"]) {
+      if (!p.is_object() || !p.contains("name") || !p["name"].is_string() || !p.contains("value")) continue;
+      const std::string name = p["name"].get<std::string>();
+      if (name.rfind("ClearTime_", 0) == 0 && p["value"].is_number_integer() && !doc["settings"].contains(name))
+        doc["settings"][name] = p["value"];
+    }
   if (!doc.contains("objects") || !doc["objects"].is_array()) return;  // the builder reports it
   for (auto& o : objects) doc["objects"].push_back(std::move(o));
 }

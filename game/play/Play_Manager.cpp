@@ -174,12 +174,18 @@ void Play_Manager::RestoreCamera(const RunMemory::Resume& resume) {
   }
 }
 
-// Medal times for a level started without the menu, and the stage and level from the
-// scene's name ("Level_1_2") when the menu named none. Returns the stage.
+// Medal times for a level started without the menu (its map's, which the scene settings
+// carry, else 15 / 10 / 5), and the stage and level from the scene's name ("Level_1_2")
+// when the menu named none. Returns the stage.
 std::string Play_Manager::NameTheLevel(Remember& memory) {
-  memory.SetIfEmpty(RunKeys::ClearTimeBronze, "15");
-  memory.SetIfEmpty(RunKeys::ClearTimeSilver, "10");
-  memory.SetIfEmpty(RunKeys::ClearTimeGold, "5");
+  const nlohmann::json& settings = eng::Engine::Current().Scenes().ActiveSettings();
+  auto medal = [&](const char* key, const char* setting, const char* otherwise) {
+    const auto it = settings.find(setting);
+    memory.SetIfEmpty(key, it != settings.end() && it->is_number_integer() ? std::to_string(it->get<int>()) : otherwise);
+  };
+  medal(RunKeys::ClearTimeBronze, "ClearTime_Bronze", "15");
+  medal(RunKeys::ClearTimeSilver, "ClearTime_Silver", "10");
+  medal(RunKeys::ClearTimeGold, "ClearTime_Gold", "5");
 
   if (memory.Get(RunKeys::NowStage).empty()) {
     const auto parts = Split(Game_Manager::In()->Get_SceneName(), '_');

@@ -10,6 +10,8 @@
 #include <regex>
 #include <sstream>
 #include <string>
+#include "engine/app/Harness.h"
+#include "game/foundation/Remember.h"
 #include "tests/support/ReadText.h"
 
 namespace {
@@ -87,6 +89,22 @@ TEST(MedalTimes, MenuButtonsAndDocsUseTheMapsTimes) {
     EXPECT_EQ(buttons[level], t) << "the menu's button for " << level << " (bronze/silver/gold)";
     ASSERT_TRUE(docs.count(level)) << "docs/levels.md has no medal row for " << level;
     EXPECT_EQ(docs.at(level), t) << "docs/levels.md's row for " << level << " (bronze/silver/gold)";
+  }
+}
+
+// Started without the menu (a shortcut, a test, a link), a level is still judged by its own
+// medal times, not by placeholders no run can reach.
+TEST(MedalTimes, ALevelStartedWithoutTheMenuTakesItsMapsTimes) {
+  for (const auto& [level, t] : MapTimes()) {
+    SCOPED_TRACE(level);
+    eng::Harness h;
+    ASSERT_TRUE(h.LoadScene("Level_" + level));
+    h.StepSeconds(0.1f);
+    Remember* memory = Remember::In();
+    ASSERT_NE(memory, nullptr);
+    EXPECT_EQ(memory->Get("Now_ClearTime_Bronze"), std::to_string(t.bronze));
+    EXPECT_EQ(memory->Get("Now_ClearTime_Silver"), std::to_string(t.silver));
+    EXPECT_EQ(memory->Get("Now_ClearTime_Gold"), std::to_string(t.gold));
   }
 }
 
