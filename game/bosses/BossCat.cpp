@@ -25,6 +25,7 @@ GL_REFLECT(BossCat) {
   r.Op("Stop_Boss", &BossCat::Stop_Boss);
   r.Op("Drop_Kitten", &BossCat::Drop_Kitten);
   r.Op("Drop_RideBaby", &BossCat::Drop_RideBaby);
+  r.Op("Attack_Boss", &BossCat::Attack_Boss);
   r.Op("Hold_Boss", &BossCat::Hold_Boss);
   r.Op("Free_Boss", &BossCat::Free_Boss);
 }
@@ -217,6 +218,7 @@ void BossCat::Out_Boss() {
 void BossCat::Stop_Boss() {
   StopAllRoutines();
   pendingDrop_ = -1;
+  pendingAttack_ = false;
   PlayAnim("Spin");
   const eng::Vec3 p = transform().LocalPosition();
   eng::Tweens::LocalJump(gameObject(), {p.x, p.y + 30, p.z}, 1, 1, 2);
@@ -224,6 +226,7 @@ void BossCat::Stop_Boss() {
 
 void BossCat::Drop_Kitten() { pendingDrop_ = 0; }
 void BossCat::Drop_RideBaby() { pendingDrop_ = 1; }
+void BossCat::Attack_Boss() { pendingAttack_ = true; }
 
 // ---- routines ----
 
@@ -249,6 +252,11 @@ eng::Routine BossCat::Run_CRT(float _distanceX) {
     const int drop = pendingDrop_;
     pendingDrop_ = -1;
     StartRoutine(ChulsanJump_CRT(drop), "ChulsanJump_CRT");
+    co_return;
+  }
+  if (pendingAttack_) {
+    pendingAttack_ = false;
+    StartRoutine(Attack_CRT(), "Attack_CRT");
     co_return;
   }
   if (!Hold) {

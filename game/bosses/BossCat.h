@@ -64,6 +64,9 @@ class BossCat : public eng::Component {
   // Level cues: the cat finishes what it is doing, then leaps and drops the kitten named.
   void Drop_Kitten();
   void Drop_RideBaby();
+  // A level cue as well: the cat finishes what it is doing, then makes its spin attack, held
+  // or not. A level paces a phase with these and the drops.
+  void Attack_Boss();
   void Hold_Boss() { Hold = true; }
   void Free_Boss() { Hold = false; }
 
@@ -100,6 +103,7 @@ class BossCat : public eng::Component {
   eng::Handle<eng::Animator> anim_;
   eng::Tween spin_;
   int pendingDrop_ = -1;  // a cue that came while the cat was busy
+  bool pendingAttack_ = false;
   int drops_ = 0;
   int step3_ = 0;
 };

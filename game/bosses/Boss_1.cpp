@@ -11,6 +11,8 @@
 #include "game/player/PlayerControl.h"
 
 GL_REFLECT(Boss_1) {
+  r.Field("Fight_FieldOfView", &Boss_1::Fight_FieldOfView);
+  r.Field("Fight_ScreenX", &Boss_1::Fight_ScreenX);
   r.Op("Trigger_Warning", &Boss_1::Trigger_Warning);
   r.Op("Trigger_BossIn", &Boss_1::Trigger_BossIn);
   r.Op("Intro_Boss", &Boss_1::Intro_Boss);
@@ -56,8 +58,8 @@ eng::Routine Boss_1::Intro_CRT() {
   co_await eng::Wait(3);
 
   director = Play_Manager::In();
-  director->Change_CameraScreenX(0.15f);
-  director->Change_CameraFieldOfView(100);
+  director->Change_CameraScreenX(Fight_ScreenX);
+  director->Change_CameraFieldOfView(Fight_FieldOfView);
   if (Sound_Manager* s = Sound_Manager::In()) s->BGM("Boss_1", 0);
   // A retry of this level starts on the boss music ("Boss_" + stage).
   if (Remember* mem = Remember::In()) mem->Set(RunKeys::PlayBgm, "Boss_1");

@@ -34,6 +34,14 @@ GL_REFLECT(Boss_2) {
   r.Field("Phase3_Center", &Boss_2::Phase3_Center);
   r.Field("Phase3_SideTentacleSet", &Boss_2::Phase3_SideTentacleSet);
   r.Field("Phase3_BlockSet", &Boss_2::Phase3_BlockSet);
+  r.Field("Fight_FieldOfView", &Boss_2::Fight_FieldOfView);
+  r.Field("Fight_ScreenX", &Boss_2::Fight_ScreenX);
+  r.Field("Fight_ScreenY", &Boss_2::Fight_ScreenY);
+  r.Field("Arena_View", &Boss_2::Arena_View);
+  r.Field("Arena_FieldOfView", &Boss_2::Arena_FieldOfView);
+  r.Field("Arena_ScreenX", &Boss_2::Arena_ScreenX);
+  r.Field("Arena_ScreenY", &Boss_2::Arena_ScreenY);
+  r.Field("Creep_PutBack_Gap", &Boss_2::Creep_PutBack_Gap);
   r.Op("Intro_Boss", &Boss_2::Intro_Boss);
   r.Op("Active_Boss", &Boss_2::Active_Boss);
   r.Op("Active_Tentacle_1", &Boss_2::Active_Tentacle_1);
@@ -77,6 +85,42 @@ void PlayOn(eng::GameObject* obj, const char* state) {
 }  // namespace
 
 void Boss_2::Start() { _Anim = gameObject().GetComponent<eng::Animator>(); }
+
+// The creep's end, in the tentacle's local X, and its speed in units a second.
+constexpr float kCreepEnd = 670;
+constexpr float kCreepSpeed = 8.9f;
+// Put back this far behind the tip or less, or anywhere ahead of it, she would meet it.
+constexpr float kTipAhead = 6;
+
+void Boss_2::Update() {
+  Play_Manager* pm = Play_Manager::In();
+  PlayerControl* ctrl = pm ? pm->Ctrl() : nullptr;
+  if (!ctrl || ctrl->PutBacks() == putBacksSeen_) return;
+  putBacksSeen_ = ctrl->PutBacks();
+  if (!creeping_ || !Tentacle_1 || !Tentacle_1->ActiveInHierarchy()) return;
+  const float x = ctrl->transform().Position().x;
+  const float tip = Tentacle_1->transform().Position().x;
+  if (tip > x + kTipAhead) return;  // well ahead of her: she never catches it up
+  if (x - tip >= Creep_PutBack_Gap) return;
+  CreepFrom(x, Creep_PutBack_Gap, 1);
+}
+
+void Boss_2::CreepFrom(float x, float gap, float delay) {
+  eng::GameObject& t = *Tentacle_1;
+  eng::Tweens::KillAll(t, false);
+  Vec3 local = t.transform().LocalPosition();
+  local.x += (x - gap) - t.transform().Position().x;
+  t.transform().SetLocalPosition(local);
+  eng::Tweens::LocalMoveX(t, kCreepEnd, kCreepSpeed).SetSpeedBased().SetEase(eng::Ease::Linear).SetDelay(delay);
+}
+
+void Boss_2::FightFraming() const {
+  Play_Manager* pm = Play_Manager::In();
+  if (!pm) return;
+  pm->Change_CameraScreenX(Fight_ScreenX);
+  pm->Change_CameraScreenY(Fight_ScreenY);
+  pm->Change_CameraFieldOfView(Fight_FieldOfView);
+}
 
 // ---- where things are ----
 
@@ -194,7 +238,8 @@ void Boss_2::Active_Tentacle_1() {
   Sound("Kick_Wind");
   eng::Tweens::KillAll(t);
   eng::Tweens::LocalMoveX(t, 105.5f, 1).SetEase(eng::Ease::OutBack);
-  eng::Tweens::LocalMoveX(t, 670, 8.9f).SetSpeedBased().SetEase(eng::Ease::Linear).SetDelay(1);
+  eng::Tweens::LocalMoveX(t, kCreepEnd, kCreepSpeed).SetSpeedBased().SetEase(eng::Ease::Linear).SetDelay(1);
+  creeping_ = true;
 }
 
 void Boss_2::Active_Phase_2() {
@@ -224,13 +269,34 @@ void Boss_2::Active_Phase_3() {
   PlayOnPlayer("Surprize");
   Shake(1.5f);
   Sound("Boss2/Crash");
-  if (pm) pm->Change_CameraFollow(Phase3_Center.Get());
+  creeping_ = false;
+  if (pm) {
+    eng::FollowCamera* cam = pm->_VirtualCamera.Get();
+    followBeforeArena_ = cam ? cam->Follow : eng::Handle<eng::GameObject>();
+    if (Arena_View) {
+      pm->Change_CameraFollow(Arena_View.Get());
+      // Not through the director, which would remember it: a retry starts before the arena,
+      // in the fight's own framing.
+      if (cam) {
+        for (auto [field, to] : {std::pair{&eng::FollowCamera::ScreenX, Arena_ScreenX},
+                                 std::pair{&eng::FollowCamera::ScreenY, Arena_ScreenY},
+                                 std::pair{&eng::FollowCamera::FieldOfView, Arena_FieldOfView}}) {
+          eng::FollowCamera* c = cam;
+          eng::Tweens::To<float>(
+              cam, [c, field] { return c->*field; }, [c, field](float v) { c->*field = v; }, to, 2.0f);
+        }
+      }
+    } else {
+      pm->Change_CameraFollow(Phase3_Center.Get());
+    }
+  }
   if (Phase3_SideTentacleSet) eng::Tweens::LocalMoveY(*Phase3_SideTentacleSet, 20, 0.2f);
   StartRoutine(Phase_3_CRT(), "Phase_3_CRT");
 }
 
 void Boss_2::Stop_Boss() {
   StopAllRoutines();
+  creeping_ = false;
   eng::Log::Info("stop boss");
   for (const auto* t : {&Tentacle_1, &Tentacle_2_0, &Tentacle_2_1})
     if (*t) eng::Tweens::KillAll(**t, false);
@@ -255,11 +321,7 @@ eng::Routine Boss_2::Intro_CRT() {
   Shake(1.5f);
   co_await eng::Wait(0.5f);
   co_await eng::Wait(3);
-  if (Play_Manager* pm = Play_Manager::In()) {
-    pm->Change_CameraScreenX(0.45f);
-    pm->Change_CameraScreenY(0.8f);
-    pm->Change_CameraFieldOfView(115);
-  }
+  FightFraming();
   if (Sound_Manager* s = Sound_Manager::In()) s->BGM("Boss_2", 0);
   if (Remember* mem = Remember::In()) mem->Set(RunKeys::PlayBgm, "Boss_2");
   if (Play_Manager* pm = Play_Manager::In()) pm->Trigger_Play();
@@ -559,7 +621,11 @@ eng::Routine Boss_2::Clear_CRT() {
   co_await eng::Wait(1);
 
   PlayOnPlayer("Idle");
-  if (pm) pm->Change_CameraFollow(PlayerObject());
+  if (pm) {
+    // Back to what watched her run before the arena: the girl, or what keeps to her.
+    pm->Change_CameraFollow(followBeforeArena_ ? followBeforeArena_.Get() : PlayerObject());
+    if (Arena_View) FightFraming();
+  }
   co_await eng::Wait(1);
 
   if (White_Window)

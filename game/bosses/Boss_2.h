@@ -6,6 +6,16 @@
 // Scene fields: "Tentacle_1", "Tentacle_2_0", "Tentacle_2_1", "Taunt_Window",
 // "White_Window", "Burning", "Shadow_List", "Phase3_Center", "Phase3_SideTentacleSet",
 // "Phase3_BlockSet". The animator is this object's own, taken on the first frame.
+//
+// The camera: "Fight_FieldOfView", "Fight_ScreenX" and "Fight_ScreenY" frame the fight after
+// the entrance (115 degrees, 0.45, 0.8 unless the level asks for a closer view). With
+// "Arena_View" set, the arena is watched through that object (one that keeps to the girl,
+// Boss2ArenaView) at "Arena_FieldOfView", "Arena_ScreenX" and "Arena_ScreenY" instead of
+// through Phase3_Center.
+//
+// A put-back during the chase never leaves her at the creeping tentacle's tip: the tip is set
+// "Creep_PutBack_Gap" units behind her and creeps on after a second, so one mistake costs one
+// heart.
 #pragma once
 
 #include <string>
@@ -31,8 +41,17 @@ class Boss_2 : public eng::Component {
   eng::Handle<eng::GameObject> Phase3_Center;  // the arena: "Center" and "Posi_0".."Posi_3"
   eng::Handle<eng::GameObject> Phase3_SideTentacleSet;
   eng::Handle<eng::GameObject> Phase3_BlockSet;
+  float Fight_FieldOfView = 115;
+  float Fight_ScreenX = 0.45f;
+  float Fight_ScreenY = 0.8f;
+  eng::Handle<eng::GameObject> Arena_View;
+  float Arena_FieldOfView = 115;
+  float Arena_ScreenX = 0.5f;
+  float Arena_ScreenY = 0.5f;
+  float Creep_PutBack_Gap = 14;
 
   void Start() override;
+  void Update() override;
 
   // ---- reached from the level's triggers and the director ----
   void Intro_Boss();
@@ -82,7 +101,14 @@ class Boss_2 : public eng::Component {
   // The shadows the dice drops use; one error line when the list holds fewer than two.
   std::vector<eng::GameObject*> Shadows();
 
+  // Sets the creeping tentacle's tip `gap` units behind x and starts its creep again.
+  void CreepFrom(float x, float gap, float delay);
+  void FightFraming() const;
+
   std::vector<Move> moves_;
   std::vector<int> dice_;
   bool shadowsReported_ = false;
+  eng::Handle<eng::GameObject> followBeforeArena_;
+  bool creeping_ = false;
+  int putBacksSeen_ = 0;
 };

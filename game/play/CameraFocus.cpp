@@ -5,6 +5,8 @@
 
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/reflect/Reflect.h"
+#include "game/play/PlayUI_Manager.h"  // Play_Manager.h uses it inline
+#include "game/play/Play_Manager.h"
 #include "game/player/PlayerControl.h"
 
 GL_REFLECT(CameraFocus) {
@@ -25,7 +27,11 @@ void CameraFocus::Place(bool snap) {
   const auto* body = target->GetComponent<eng::Rigidbody2D>();
   // Standing (her jumps are counted back to 0 on landing, and she is still vertically): this
   // is her ground now. A put-back at a checkpoint counts too, so the view is there at once.
-  const bool standing = ctrl && ctrl->grounded == 0 && body && std::fabs(body->Velocity().y) < 0.5f;
+  // Knocked down (a fall on the last heart leaves her held still in the pit) she stands on
+  // nothing: the view stays on the ground she fell from.
+  const Play_Manager* director = Play_Manager::In();
+  const bool down = director && director->STATE == "End";
+  const bool standing = !down && ctrl && ctrl->grounded == 0 && body && std::fabs(body->Velocity().y) < 0.5f;
   if (snap || !known_ || standing) {
     groundY_ = at.y - Stand;
     known_ = true;

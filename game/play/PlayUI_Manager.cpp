@@ -10,6 +10,7 @@
 #include "engine/core/Time.h"
 #include "engine/reflect/Reflect.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiTweens.h"
 #include "game/foundation/Game_Manager.h"
@@ -119,7 +120,23 @@ void PlayUI_Manager::Click_Jump() {
   if (Data_Manager* data = Data_Manager::In()) data->Plus_currentDATA("Player_Jump", "1");
 }
 
+namespace {
+// The blink's own colour, from the scene, before any tinted blink changed it.
+eng::Image* BlinkImage(const eng::Handle<eng::GameObject>& screen, std::optional<eng::Color>& own) {
+  auto* image = screen ? screen->GetComponent<eng::Image>() : nullptr;
+  if (image && !own) own = image->GetColor();
+  return image;
+}
+}  // namespace
+
 void PlayUI_Manager::Blink(float _time, int _count) {
+  if (eng::Image* image = BlinkImage(Blink_Screen, blinkColour_)) image->SetColor(*blinkColour_);
+  StopRoutine("Blink_CRT");
+  StartRoutine(Blink_CRT(_time, _count), "Blink_CRT");
+}
+
+void PlayUI_Manager::Blink_Tinted(float _time, int _count, eng::Color _tint) {
+  if (eng::Image* image = BlinkImage(Blink_Screen, blinkColour_)) image->SetColor(_tint);
   StopRoutine("Blink_CRT");
   StartRoutine(Blink_CRT(_time, _count), "Blink_CRT");
 }

@@ -5,6 +5,7 @@
 // "GameOver_Window", "Clear_Window", "Clear_Box", "Menu_Window", "Warning_Window", "Top_Set".
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -47,6 +48,8 @@ class PlayUI_Manager : public SingletonOnce<PlayUI_Manager> {
   // Jump request when fewer than two jumps are used; every press counts a jump.
   void Click_Jump();
   void Blink(float _time, int _count);
+  // The same blink in a colour of its own: a checkpoint's must not read as a hit's.
+  void Blink_Tinted(float _time, int _count, eng::Color _tint);
   void Warning(float _time);
   void Active_GameOver();
   void Active_Menu(bool _on);
@@ -64,6 +67,7 @@ class PlayUI_Manager : public SingletonOnce<PlayUI_Manager> {
   eng::Routine BossIn_CRT();
 
  private:
+  std::optional<eng::Color> blinkColour_;
   void ShowMenuDim(bool on);
   static bool Leaving();
   static bool LeavingOrDone();

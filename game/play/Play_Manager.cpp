@@ -357,7 +357,8 @@ void Play_Manager::Check_Point(CheckPoint* _check) {
 
 eng::Routine Play_Manager::Check_CRT() {
   co_await eng::Wait(0.2f);
-  if (PlayUI_Manager* ui = UI()) ui->Blink(0.2f, 1);
+  // A soft gold glow: a hit blinks white, and the two must never be mistaken.
+  if (PlayUI_Manager* ui = UI()) ui->Blink_Tinted(0.2f, 1, {1.0f, 0.84f, 0.3f, 0.22f});
 }
 
 CheckPoint* Play_Manager::Get_CheckPoint(const std::string& _name) const {

@@ -258,6 +258,7 @@ void PlayerControl::Put_Back() {
   IsForced = false;
   IsJump = false;
   grounded = 0;
+  ++putBacks_;
   transform().SetPosition({at.x, at.y, transform().Position().z});
   if (eng::Rigidbody2D* body = Body()) body->SetVelocity({0, 0});
   holdLeft_ = PutBack_Hold;

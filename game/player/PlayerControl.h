@@ -62,6 +62,9 @@ class PlayerControl : public eng::Component {
   void Trigger_Fall();
   // Puts her standing at the last checkpoint passed (or her start), still, with both jumps.
   void Put_Back();
+  // How many times she has been put back: what else moves with her (a boss's creeping
+  // tentacle) can tell a put-back from a run.
+  int PutBacks() const { return putBacks_; }
 
   eng::Routine Force_CRT(float _time);
   eng::Routine GhostEffect_CRT();
@@ -91,6 +94,7 @@ class PlayerControl : public eng::Component {
   // The body, fetched once: FixedUpdate reads it every step. Empty again once it is gone.
   mutable eng::Handle<eng::Rigidbody2D> body_;
   bool IsForced = false;
+  int putBacks_ = 0;
   bool falling_ = false;  // inside Trigger_Fall: the hit that follows puts back, not knocks back
   eng::Vec3 start_{};     // where she stood when the level began
   float Init_MaxSpeed = 5;

@@ -26,7 +26,7 @@ namespace boss2test {
 
 constexpr float kGround = 2;      // the level's ground top
 constexpr float kCentreX = 680;   // the arena's centre
-constexpr float kCentreY = 14;
+constexpr float kCentreY = 9;
 
 inline eng::Harness::Options Seeded(std::uint32_t seed) {
   eng::Harness::Options o;

@@ -167,7 +167,8 @@ TEST(Arena, WallsRiseTheFlamesBurnAndTheDefeatHandsHerBack) {
   EXPECT_TRUE(level.Director().Ctrl()->IsActive);
   EXPECT_GT(level.Ctrl().moveX, 0) << "she goes on towards the goal";
   EXPECT_NEAR(level.Find("Phase3_BlockSet").transform().LocalPosition().y, -20, 0.01f);
-  EXPECT_EQ(level.Find("Camera").GetComponent<eng::FollowCamera>()->Follow.Get(), &level.Girl());
+  // Back to what watched her run before the arena.
+  EXPECT_EQ(level.Find("Camera").GetComponent<eng::FollowCamera>()->Follow.Get(), &level.Find("Camera_Focus"));
 }
 
 // The spots each turn's three bodies were sent to, read when they land.

@@ -104,8 +104,9 @@ TEST(Retry, AKnockDownInTheArenaResumesAtItsCheckPointWithTheFightsMusicAndView)
   ASSERT_TRUE(h.StepUntil([] { return Play_Manager::In() && Play_Manager::In()->STATE == "Playing"; }, 10));
   EXPECT_NEAR(Play_Manager::In()->Ctrl()->transform().Position().x, 615, 0.5f);
   EXPECT_EQ(Remember::In()->Get("CheckPoint"), "CheckPoint_Arena");
-  EXPECT_NEAR(eng::FindObjectOfType<eng::FollowCamera>()->FieldOfView, 115, 0.01f);
-  EXPECT_NEAR(eng::FindObjectOfType<eng::FollowCamera>()->ScreenY, 0.8f, 0.001f);
+  // The fight's framing, not the arena's: the checkpoint is before the arena.
+  EXPECT_NEAR(eng::FindObjectOfType<eng::FollowCamera>()->FieldOfView, 56, 0.01f);
+  EXPECT_NEAR(eng::FindObjectOfType<eng::FollowCamera>()->ScreenY, 0.57f, 0.001f);
   EXPECT_GE(h.engine().System<eng::AudioSystem>().CountPlays("Boss_2"), 2);
   ASSERT_TRUE(h.StepUntil([] { return eng::FindObjectOfType<Boss_2>()->IsRoutineRunning("Phase_3_CRT"); }, 10));
   EXPECT_FALSE(eng::FindObjectOfType<Boss_2>()->IsRoutineRunning("Phase_1_CRT"));

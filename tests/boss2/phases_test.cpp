@@ -35,13 +35,14 @@ TEST(Entrance, StopsHerShowsTheBossAndStartsTheFightMusicAndCamera) {
   level.h.StepSeconds(3.5f);
   EXPECT_TRUE(level.Ctrl().IsActive) << "handed back 13.5 s after the entrance began";
   EXPECT_EQ(Remember::In()->Get("Play_BGM"), "Boss_2");
-  EXPECT_EQ(Remember::In()->Get("Play_CameraFoV"), "115");
-  EXPECT_EQ(Remember::In()->Get("Play_ScreenX"), "0.45");
-  EXPECT_EQ(Remember::In()->Get("Play_ScreenY"), "0.8");
+  // The level's close view, remembered for a retry.
+  EXPECT_EQ(Remember::In()->Get("Play_CameraFoV"), "56");
+  EXPECT_EQ(Remember::In()->Get("Play_ScreenX"), "0.3");
+  EXPECT_EQ(Remember::In()->Get("Play_ScreenY"), "0.57");
   EXPECT_GE(level.Plays("Boss_2"), 1);
   level.h.StepSeconds(2.1f);
   const auto* cam = level.Find("Camera").GetComponent<eng::FollowCamera>();
-  EXPECT_NEAR(cam->FieldOfView, 115, 0.01f);
+  EXPECT_NEAR(cam->FieldOfView, 56, 0.5f);
 }
 
 TEST(Hovering, TheBossKeepsAheadOfHerAndHigh) {

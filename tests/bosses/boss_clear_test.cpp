@@ -200,13 +200,14 @@ TEST(BossLoop, TheMenusBossButtonStartsTheFightAndARetryKeepsItsMusicAndCamera) 
   Click("HUD/GameOver/Retry_Btn");
   ASSERT_TRUE(h.StepUntil([&] { return audio.CountPlays("Boss_1") > bossMusic; }, 6)) << "the retry plays the boss music";
   auto* cam = eng::FindObjectOfType<eng::FollowCamera>();
-  EXPECT_FLOAT_EQ(cam->FieldOfView, 100);
-  EXPECT_FLOAT_EQ(cam->ScreenX, 0.15f);
+  EXPECT_FLOAT_EQ(cam->FieldOfView, 56) << "the fight's close view";
+  EXPECT_FLOAT_EQ(cam->ScreenX, 0.22f);
   EXPECT_NEAR(Play_Manager::In()->_Player->transform().Position().x,
               bosstest::Find("CheckPoint_A")->transform().Position().x, 0.01f);
   // She runs on into the second phase's trigger: the fight starts again.
   BossCat* again = bosstest::Find("Boss_Field/Cat_2")->GetComponent<BossCat>();
-  ASSERT_TRUE(h.StepUntil([&] { return again->IsRoutineRunning("Run_CRT"); }, 6));
+  ASSERT_TRUE(
+      h.StepUntil([&] { return again->IsRoutineRunning("Run_CRT") || again->IsRoutineRunning("Attack_CRT"); }, 6));
   // A clear now is no longer a clear without a death.
   Play_Manager::In()->Clear();
   h.StepFrames(3);

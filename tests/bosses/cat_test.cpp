@@ -253,8 +253,9 @@ TEST_F(CatLevel, TheEntranceHaltsHerLetsHerGlareAndHandsBackOnTheBossMusic) {
   EXPECT_TRUE(ctrl->IsActive);
   h.StepSeconds(2);
   auto* cam = eng::FindObjectOfType<eng::FollowCamera>();
-  EXPECT_FLOAT_EQ(cam->FieldOfView, 100);
-  EXPECT_FLOAT_EQ(cam->ScreenX, 0.15f);
+  // The level asks for a closer view than the wide one the entrance gives by default.
+  EXPECT_FLOAT_EQ(cam->FieldOfView, 56);
+  EXPECT_FLOAT_EQ(cam->ScreenX, 0.22f);
 }
 
 // ---- the third phase, step by step, against its table ----

@@ -231,7 +231,7 @@ TEST_F(MenuScreens, ALockedLevelOrStageShakesAndSaysWhatOpensIt) {
   const eng::Vec3 stageRest = Find(std::string(kStageTab) + "/Stage_Set/Stage_2").transform().LocalPosition();
   Tap(lock2);
   EXPECT_EQ(Plays("Girl_Dame"), dame + 3);
-  EXPECT_EQ(hint->GetText(), "Clear Stage 1 Boss in 02:30 or less to open");
+  EXPECT_EQ(hint->GetText(), "Clear Stage 1 Boss in 02:25 or less to open");
   EXPECT_TRUE(Shown(kHint));
   h.StepSeconds(0.6f);
   EXPECT_FLOAT_EQ(Find(std::string(kStageTab) + "/Stage_Set/Stage_2").transform().LocalPosition().x, stageRest.x);

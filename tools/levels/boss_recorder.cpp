@@ -1,4 +1,4 @@
-// boss_recorder LEVEL OUT.txt [--trace] [--seed N]
+// boss_recorder LEVEL OUT.txt [--trace] [--seed N] [--react FRAMES]
 //
 // Plays a boss level headless with a bot that reads the road ahead (gaps, kittens) and the
 // cat's rolls (it jumps a roll that will reach her at road height and stays down under one
@@ -22,6 +22,7 @@
 #include "engine/physics/Rigidbody2D.h"
 #include "tools/levels/LevelBot.h"
 #include "game/bosses/BossCat.h"
+#include "game/bosses/BossKitten.h"
 #include "game/foundation/Tags.h"
 #include "game/play/Play_Manager.h"
 #include "game/player/PlayerControl.h"
@@ -40,16 +41,21 @@ constexpr float kGirlFeet = 1.08f;   // her feet below her centre
 
 int main(int argc, char** argv) {
   if (argc < 3) {
-    std::cerr << "usage: boss_recorder LEVEL OUT.txt [--trace] [--seed N]\n";
+    std::cerr << "usage: boss_recorder LEVEL OUT.txt [--trace] [--seed N] [--react FRAMES]\n";
     return 2;
   }
   const std::string level = argv[1];
   bool trace = false;
+  // --react N: every jump the bot decides on is pressed N frames later, as a player's
+  // reaction would be: a clear with it shows the tells leave that much time to spare.
+  int react = 0;
+  std::vector<int> pending;
   eng::Harness::Options opts;
   for (int i = 3; i < argc; ++i) {
     const std::string a = argv[i];
     if (a == "--trace") trace = true;
     if (a == "--seed" && i + 1 < argc) opts.seed = static_cast<std::uint32_t>(std::stoul(argv[++i]));
+    if (a == "--react" && i + 1 < argc) react = std::stoi(argv[++i]);
   }
   levelbot::BootGame();
   eng::Harness h(opts);
@@ -111,9 +117,13 @@ int main(int argc, char** argv) {
       lastX.clear();
     }
     if (jump) {
+      pending.push_back(frame + react);
+      lastJump = frame;
+    }
+    if (!pending.empty() && pending.front() <= frame) {
+      pending.erase(pending.begin());
       h.PressJump();
       jumps.push_back(frame + 1);
-      lastJump = frame;
     }
     h.StepFrames(1);
     ++frame;
@@ -128,6 +138,25 @@ int main(int argc, char** argv) {
         std::printf(" cat %.2f %.2f", cat->transform().Position().x, cat->transform().Position().y);
       std::printf("%s\n", jump ? " JUMP" : "");
     }
+    // Each time a cat passes over or by her, and at what height above her feet.
+    if (trace && c)
+      for (BossCat* cat : eng::FindObjectsOfType<BossCat>()) {
+        static std::map<const BossCat*, float> side;
+        const float dx = cat->transform().Position().x - c->transform().Position().x;
+        if (side.count(cat) && (side[cat] > 0) != (dx > 0))
+          std::printf("pass %s at %.2f s, %.2f above her feet\n", cat->gameObject().Name().c_str(), frame / 60.0,
+                      cat->transform().Position().y - c->transform().Position().y + kGirlFeet);
+        side[cat] = dx;
+      }
+    // Each kitten's stage changes, with the time and its distance ahead of her.
+    if (trace && c)
+      for (BossKitten* k : eng::FindObjectsOfType<BossKitten>()) {
+        static std::map<const BossKitten*, std::string> seen;
+        if (seen[k] == k->Stage()) continue;
+        seen[k] = k->Stage();
+        std::printf("kitten %p %s at %.2f s, %.2f ahead\n", static_cast<const void*>(k), k->Stage(), frame / 60.0,
+                    k->transform().Position().x - c->transform().Position().x);
+      }
     if (trace && frame % 30 == 0 && c)
       std::printf("t %.2f x %.2f y %.2f state %s grounded %d\n", frame / 60.0, c->transform().Position().x,
                   c->transform().Position().y, pm ? pm->STATE.c_str() : "-", c->grounded);

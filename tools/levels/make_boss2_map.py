@@ -23,7 +23,14 @@ CX = 680          # the arena's centre
 # run above the jump button in the corner.
 VIEW_SHIFT = 4
 VIEW_DROP = 7
-CENTRE_H = 14     # where the boss hovers in the arena
+CENTRE_H = 9      # where the boss hovers in the arena: in the close view, clear of the HUD
+# The fight's views: close enough that she is about a tenth of the screen's height. In the
+# run, her ground sits above the jump button (which the creeping tentacle would otherwise
+# pass under); in the arena the view keeps to her at a fixed height that holds the ground
+# and the hovering boss.
+FIGHT_VIEW = {"Fight_FieldOfView": 56, "Fight_ScreenX": 0.3, "Fight_ScreenY": 0.57}
+ARENA_VIEW = {"Arena_FieldOfView": 60, "Arena_ScreenX": 0.5, "Arena_ScreenY": 0.5}
+ARENA_VIEW_H = 6.9  # the arena view's centre: the ground a fifth of the way up, the boss below the HUD
 SPOTS = [-26, -4.5, 13, 25]  # clear of where her run from wall to wall has her at each dice drop
 WALL = 40         # the walls stand at CX - 40 and CX + 40
 CREEP_ROOT = -53.5  # Tentacle_1's local X runs from 105.5 to 670 along the level from here
@@ -149,6 +156,7 @@ T["Boss2_UI"] = obj("Boss2_UI", comps=[{"type": "Canvas", "SortOrder": 5}], chil
 # A trigger that fires once: its area hides itself, since she crosses the arena's many times.
 T["Boss2_Once"] = obj("Boss2_Once", comps=[{"type": "Trigger_Off", "_Target": "Boss2_Once"}], children=[
     obj("Area", comps=[box(1, 16, (0, 0)), {"type": "Send2Function", "_Event": []}])])
+T["Boss2_ArenaView"] = obj("Boss2_ArenaView", comps=[{"type": "Boss2ArenaView"}])
 T["Boss2_Earth"] = obj("Boss2_Earth", comps=[sprite("art/boss/tentacle/earth", -1, Size=[10.05, 16])])
 
 
@@ -250,7 +258,8 @@ def build():
             m.obj("Level/Boss2_Earth", x0 + w / 2, -8.0, props={"SpriteRenderer.Size": [w + 0.05, 16]})
             x0 += w
 
-    boss = m.obj("Level/Boss2_Boss", 36, G, name="Boss_2", props={
+    # The entrance happens in view: eight units ahead of where she stops for it.
+    boss = m.obj("Level/Boss2_Boss", 28, G, name="Boss_2", props=dict({
         "Boss_2.Tentacle_1": "Creeper/Tentacle_1",
         "Boss_2.Tentacle_2_0": "Tentacle_2_0",
         "Boss_2.Tentacle_2_1": "Tentacle_2_1",
@@ -261,7 +270,9 @@ def build():
         "Boss_2.Phase3_Center": "Phase3_Center",
         "Boss_2.Phase3_SideTentacleSet": "Phase3_SideTentacleSet",
         "Boss_2.Phase3_BlockSet": "Phase3_BlockSet",
-    })
+        "Boss_2.Arena_View": "Arena_View",
+    }, **{"Boss_2." + k: v for k, v in dict(FIGHT_VIEW, **ARENA_VIEW).items()}))
+    m.obj("Level/Boss2_ArenaView", CX, ARENA_VIEW_H, name="Arena_View")
     m.obj("Level/Boss2_Shadow_0", CX - 10, CENTRE_H, name="Shadow_0", visible=False)
     m.obj("Level/Boss2_Shadow_1", CX + 10, CENTRE_H, name="Shadow_1", visible=False)
     m.obj("Level/Boss2_Creeper", CREEP_ROOT, G, name="Creeper")
@@ -300,15 +311,34 @@ def scene():
     objects = [
         {"template": "Level/Director", "name": "Director",
          "override": {"Play_Manager": {"_Player": "Girl", "_UI": "HUD", "_VirtualCamera": "Camera"}}},
+        # The camera looks at Camera_Focus: her x, the height of the ground she last stood on.
+        {"name": "Camera_Focus", "position": [4, G + 1.08, 0],
+         "components": [{"type": "CameraFocus", "_Target": "Girl", "Rise": 6.3}]},
         {"template": "Level/Camera", "name": "Camera", "position": [8, 7, -15],
-         "override": {"FollowCamera": {"Follow": "Girl"}, # The fight's wide view (115 degrees) needs a sky three times the usual size.
+         # MinAspect 0: she keeps her size at every screen shape (out-of-sight threats show as badges).
+         "override": {"FollowCamera": {"Follow": "Camera_Focus", "MinAspect": 0}, # The fight's wide view (115 degrees) needs a sky three times the usual size.
                       "Sky:SpriteRenderer": {"Sprite": "art/bg/stage2/sky", "Size": [38, 27]},
                       "Camera": {"Background": "#2E2450"}}},
         # She runs a little faster here than the creeping tentacle (8.9 units a second).
         {"template": "Level/Girl", "name": "Girl", "position": [4, G + 1.1, 0],
          "override": {"PlayerControl": {"maxSpeed": 8, "jump2nd_Force": 600}}},
         {"template": "Level/HUD", "name": "HUD"},
-    ]
+        # The creeping tentacle behind her and the boss ahead, when out of sight, show as a
+        # badge at that edge (the creeper's above the jump button).
+        {"name": "Mark_Creeper", "components": [sprite("art/boss/mark", 30),
+                                                {"type": "BossMark", "_Target": "Creeper/Tentacle_1", "Reach": 0.3,
+                                                 "Lift": 3, "Range": 20}]},
+        {"name": "Mark_Boss", "components": [sprite("art/boss/mark", 30),
+                                             {"type": "BossMark", "_Target": "Boss_2", "Reach": 2.3, "Lift": 2.2,
+                                              "Alarm_State": "Taunt", "Range": 20, "Above": True,
+                                              "Up_Sprite": "art/boss/mark_up"}]},
+    ] + [
+        # The shadows of the dice drops, while they are out (a drop beyond the view's edge
+        # is where her run takes her next).
+        {"name": "Mark_Shadow_%d" % i, "components": [sprite("art/boss/mark", 30),
+                                                      {"type": "BossMark", "_Target": "Shadow_%d" % i, "Reach": 2.3,
+                                                       "Lift": 2.2, "Range": 30}]}
+        for i in (0, 1)]
     doc = {"comment": "The tentacle boss: its layout is assets/maps/Level_2_Boss.json (Tiled), from tools/levels/make_boss2_map.py",
            "settings": {"map": "maps/Level_2_Boss", "gravity": [0, -9.81]},
            "objects": objects}

@@ -18,9 +18,10 @@ CAT_CENTRE = 1.8     # the cat's centre above its feet at that scale
 SPEED = 6.0          # her running speed on flat ground, units per second
 TILES = ["ground_top", "ground_top_left", "ground_top_right", "ground_mid", "ground_mid_left", "ground_mid_right"]
 BANK = ["bank_" + t[len("ground_"):] for t in TILES]
-# The bank is the road's ground seen further off: lighter, softer, with a pale edge.
-BANK_COLOURS = {"#C68A55": "#DDBE98", "#A96E3E": "#C9A47E", "#E0AE78": "#EDD3B1", "#7DD35F": "#AEDD94",
-                "#4FAE3A": "#8CC578", "#B5EC8A": "#D2F0BE", "#3B2A33": "#9C8C84"}
+# The bank is the road's ground seen further off: cooler and greyer (a dusty mauve under a
+# sage top), so it never reads as her road, which stays warm orange-brown.
+BANK_COLOURS = {"#C68A55": "#B9A6B8", "#A96E3E": "#A592A6", "#E0AE78": "#CFC0CE", "#7DD35F": "#8FBF9A",
+                "#4FAE3A": "#6FA07E", "#B5EC8A": "#B5D9BC", "#3B2A33": "#7F6E80"}
 
 
 def write_bank_tiles():
@@ -246,14 +247,15 @@ def build():
     act2 = cp_a + 8
     cats.append(("Cat_2", act2 + 30, RIDGE))
     m.trigger(act2, "Phase2_Start", "Active_Boss_2", "Boss_Field/Cat_2")
-    hold2 = act2 + SPEED * 12
-    m.trigger(hold2, "Phase2_Hold", "Hold_Boss", "Boss_Field/Cat_2")
-    # Four rolls make the longest move: 9 s.
-    k = hold2 + SPEED * 10
-    drops = ["Drop_Kitten", "Drop_RideBaby", "Drop_Kitten", "Drop_RideBaby"]
-    for i, d in enumerate(drops):
-        m.trigger(k + i * SPEED * 4.5, "Phase2_Drop_%d" % i, d, "Boss_Field/Cat_2")
-    out2 = k + len(drops) * SPEED * 4.5 + SPEED * 2
+    # The cat is held from the start of this phase (no draws): its attacks come on cues too,
+    # so something comes at her every three to five seconds and never two things at once.
+    # An attack (leap, spin, four rolls over her) takes 9 s and a drop cue waits for it to
+    # end; a kitten rears up about 2.5 s after its drop, the two of a pair 4.5 s apart.
+    cues = [(0.5, "Attack_Boss"), (8, "Drop_Kitten"), (14, "Drop_RideBaby"),
+            (18.5, "Attack_Boss"), (26, "Drop_Kitten"), (32, "Drop_RideBaby")]
+    for i, (t, op) in enumerate(cues):
+        m.trigger(act2 + SPEED * t, "Phase2_Cue_%d" % i, op, "Boss_Field/Cat_2")
+    out2 = act2 + SPEED * 37
     m.trigger(out2, "Phase2_Out", "Out_Boss", "Boss_Field/Cat_2")
 
     # Phase 3: the cat comes down to the road. Its sequence is fixed and takes 38.5 s.
@@ -289,6 +291,9 @@ def build():
     return m, cats, goal + 10
 
 
+# What a cat in the fight is doing: its badge shows only then (not while it waits its turn).
+CAT_MOVES = ["Run_CRT", "BackJump_CRT", "Attack_CRT", "ChulsanJump_CRT", "AttackAfterHide_CRT", "Attack_3_CRT"]
+
 DEEP = 6  # soil below the map's bottom, so the wide view keeps her above the jump button
 
 
@@ -313,7 +318,8 @@ def scene(cats, width, deep):
     field = {"name": "Boss_Field", "position": [0, ROAD + CAT_CENTRE, 0],
              "comment": "the cats' space: local y 0 is a cat standing on the road",
              "children": [{"template": "Level/Boss_Cat", "name": n, "position": [x, y, 0],
-                           "override": {"BossCat": {"Spawn_On_Cue": True}}} for n, x, y in cats]}
+                           "override": {"BossCat": dict({"Spawn_On_Cue": True}, **({"Hold": True} if n == "Cat_2" else {}))}}
+                          for n, x, y in cats]}
     objects = [
         {"template": "Level/Director", "name": "Director",
          "override": {"Play_Manager": {"_Player": "Girl", "_UI": "HUD", "_VirtualCamera": "Camera"}}},
@@ -322,7 +328,9 @@ def scene(cats, width, deep):
         {"name": "Camera_Focus", "position": [4, ROAD + 1.08, 0],
          "components": [{"type": "CameraFocus", "_Target": "Girl", "Rise": 6.3}]},
         {"template": "Level/Camera", "name": "Camera", "position": [8, ROAD + 3, -15],
-         "override": {"FollowCamera": {"Follow": "Camera_Focus"}},
+         # The fight keeps her size at every screen shape (a 4:3 screen shows less ahead; a cat
+         # out of sight shows as its badge), rather than the run levels' same reach ahead.
+         "override": {"FollowCamera": {"Follow": "Camera_Focus", "MinAspect": 0}},
          "children": [{"name": "Wide_Sky", "position": [0, 0, 74], "scale": [30, 19, 1],
                        "components": [sprite("art/bg/stage1/sky", -39)]}]},
         deep,
@@ -338,9 +346,18 @@ def scene(cats, width, deep):
         {"template": "Level/Girl", "name": "Girl", "position": [4, ROAD + 1.1, 0],
          "override": {"PlayerControl": {"jump2nd_Force": 600}}},
         {"template": "Level/HUD", "name": "HUD"},
-        {"name": "Boss", "components": [{"type": "Boss_1"}]},
+        # The fight's view: close enough that she is about a tenth of the screen's height,
+        # with her just right of the jump button and the road ahead in view for the tells.
+        {"name": "Boss", "components": [{"type": "Boss_1", "Fight_FieldOfView": 56, "Fight_ScreenX": 0.22}]},
         field,
-    ]
+    ] + [
+        # A cat out of sight ahead (or behind) shows as a badge at that edge, throbbing while
+        # it attacks: the close view keeps her readable and the badge keeps the roll's tell.
+        {"name": "Mark_" + n, "position": [0, 0, 0],
+         "components": [sprite("art/boss/mark", 30), {"type": "BossMark", "_Target": "Boss_Field/" + n, "Reach": 1.8,
+                                                      "Alarm_State": "Spin", "Range": 30,
+                                                      "While": CAT_MOVES}]}
+        for n, _, _ in cats]
     dump("assets/scenes/Level_1_Boss.json", {
         "comment": "Stage 1's boss: the cat. Its layout is assets/maps/Level_1_Boss.json (Tiled), written by tools/levels/make_boss_maps.py",
         "settings": {"map": "maps/Level_1_Boss", "gravity": [0, -9.81]},
@@ -402,7 +419,7 @@ if __name__ == "__main__":
     m, cats, goal = build()
     # Medal thresholds in seconds of play (gold, silver, bronze), from measured clears.
     m.write("assets/maps/Level_1_Boss.json",
-            {"goal_x": float(goal), "ClearTime_Gold": 134, "ClearTime_Silver": 138, "ClearTime_Bronze": 150})
+            {"goal_x": float(goal), "ClearTime_Gold": 129, "ClearTime_Silver": 133, "ClearTime_Bronze": 145})
     scene(cats, m.w, deep_ground(m))
     finish_scene(1)
     finish_scene(2)
