@@ -85,6 +85,14 @@ void Engine::Frame(float frameSeconds) {
 
   world_->RunStarts();
 
+  // A new scene starts its physics steps in phase with its first frame, as it would at the
+  // start of the game: a level then plays the same whenever it is entered, and a recorded
+  // clear replays from the menu as it was recorded.
+  if (scenes_->ActiveId() != stepsScene_) {
+    stepsScene_ = scenes_->ActiveId();
+    accumulator_ = 0;
+  }
+
   // Systems are walked by index: one may be made on first use while the list is walked
   // (an animated effect spawned from a contact handler inside a physics step).
   accumulator_ += time_.delta;

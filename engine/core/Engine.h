@@ -134,6 +134,7 @@ class Engine {
   std::vector<EngineSystem*> systems_;
   std::vector<std::unique_ptr<EngineSystem>> owned_;
   double accumulator_ = 0;
+  int stepsScene_ = 0;  // the scene the accumulator's phase belongs to
   double startWall_ = 0;
   bool quitRequested_ = false;
   bool shutDown_ = false;

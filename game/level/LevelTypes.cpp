@@ -16,6 +16,7 @@
 #include "game/level/scenery/AmbientMotes.h"
 #include "game/level/scenery/BG_Behind.h"
 #include "game/level/scenery/BG_Creator.h"
+#include "game/level/scenery/BG_FollowGround.h"
 #include "game/level/scenery/BG_FollowX.h"
 #include "game/level/scenery/CloudSystem.h"
 #include "game/level/scenery/PixelateImageEffect.h"
@@ -44,6 +45,7 @@ void RegisterLevelTypes() {
   GL_REGISTER(AmbientMotes);
   GL_REGISTER(BG_Behind);
   GL_REGISTER(BG_Creator);
+  GL_REGISTER(BG_FollowGround);
   GL_REGISTER(BG_FollowX);
   GL_REGISTER(Banana);
   GL_REGISTER(BounceBlock);

@@ -1,11 +1,13 @@
 #include "game/maps/TiledMap.h"
 
+#include <cctype>
 #include <cmath>
 #include <limits>
 #include <map>
 #include <optional>
 #include <set>
 
+#include "engine/core/Api.h"
 #include "engine/core/Resources.h"
 #include "engine/reflect/ContentJson.h"
 #include "engine/core/SceneManager.h"
@@ -151,6 +153,27 @@ class MapReader {
         sprites_[first + id] = SpriteFromImage(Text(t, "image", "", "tilesets"), base);
       }
     }
+    // The stage whose tile folder every tile comes from (tiles/stage2/ gives "stage2").
+    std::set<std::string> stages;
+    for (const auto& [gid, sprite] : sprites_) {
+      const std::string kTiles = std::string("art/") + "tiles/";  // a folder, not a picture
+      const auto slash = sprite.find('/', kTiles.size());
+      stages.insert(sprite.rfind(kTiles, 0) == 0 && slash != std::string::npos
+                        ? sprite.substr(kTiles.size(), slash - kTiles.size())
+                        : std::string());
+    }
+    if (stages.size() == 1) tileStage_ = *stages.begin();
+  }
+
+  // A stage's own copy of a template, where it has one, so that a map drawn in a stage's tiles
+  // gets its platforms in the same tiles: "Level/Platform" in a map of stage 2's tiles places
+  // "Level/Platform_Stage2". Stage 1's are the templates themselves.
+  std::string StageTemplate(const std::string& kind) const {
+    if (tileStage_.empty() || tileStage_ == "stage1") return kind;
+    std::string suffix = "_" + tileStage_;
+    suffix[1] = static_cast<char>(std::toupper(static_cast<unsigned char>(suffix[1])));
+    if (kind.size() > suffix.size() && kind.compare(kind.size() - suffix.size(), suffix.size(), suffix) == 0) return kind;
+    return eng::TemplateExists(kind + suffix) ? kind + suffix : kind;
   }
 
   // Names first, so that a trigger may name an object placed after it.
@@ -423,9 +446,10 @@ class MapReader {
     return {{"components", {collider, {{"type", "Send2Function"}, {"_Event", json::array({ev})}}}}};
   }
 
-  json Template(const json& o, const std::string& name, const std::string& kind, const json& props, double w, double h,
-                bool area) {
+  json Template(const json& o, const std::string& name, const std::string& mapKind, const json& props, double w,
+                double h, bool area) {
     (void)o;
+    const std::string kind = StageTemplate(mapKind);
     const json* doc = nullptr;
     try {
       doc = eng::LoadTemplateDocument(kind);
@@ -498,6 +522,7 @@ class MapReader {
   const json& scene_;
   int width_ = 0, height_ = 0, tileW_ = 0, tileH_ = 0;
   std::map<int, std::string> sprites_;
+  std::string tileStage_;  // the one tile folder of the map's tiles, or empty
   std::map<std::string, const json*> sceneRoots_;
   std::map<std::string, const json*> mapObjects_;
   std::map<int, std::string> byId_;

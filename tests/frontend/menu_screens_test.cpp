@@ -77,9 +77,18 @@ class MenuScreens : public ::testing::Test {
     h.StepSeconds(0.8f);
     ASSERT_TRUE(Shown(std::string(kLevels1) + "Level_1"));
   }
-  // Stage 2 open and the last one played, with its first level (which has no scene yet) open.
+  // The first stage 2 level that has no scene yet ("" once all are built).
+  static std::string UnbuiltStage2Level() {
+    for (const char* level : {"1", "2", "3", "4"})
+      if (!Main_Manager::LevelSceneExists("2", level)) return level;
+    return "";
+  }
+  // Stage 2 open and the last one played, with its first level and its first level still to
+  // be built open.
   void OpenStage2() {
     Data().Add_currentDATA("Stage_Unlock_List", "2_1");
+    if (const std::string unbuilt = UnbuiltStage2Level(); !unbuilt.empty())
+      Data().Add_currentDATA("Stage_Unlock_List", "2_" + unbuilt);
     Data().Set_currentDATA("Player_LastStage", "2");  // the stage tab wakes on it
   }
 };
@@ -149,15 +158,18 @@ TEST_F(MenuScreens, TheBackKeyClosesTheOpenServicesScreenAndNothingElse) {
 // Every popup of the menu is in front of everything and keeps its question through the back
 // key: the menu's order closes the windows under it first, then leaves the popup to be answered.
 TEST_F(MenuScreens, ThePopupsOfTheMenuStayInFrontAndTheBackKeyAnswersThemNo) {
+  const std::string unbuilt = UnbuiltStage2Level();
+  if (unbuilt.empty()) GTEST_SKIP() << "every stage 2 level is built: no level says coming soon";
   OpenMenu();
   OpenStage2();
+  const std::string soon = std::string(kLevels2) + "Level_" + unbuilt;
   struct Case {
     const char* name;
     std::vector<const char*> taps;
     const char* button;  // the popup's answer, under its root
   } cases[] = {
       {"coming soon", {"Canvas/Main_Window/Play_Btn", "Canvas/Tab/Window/Box/Tab_Set/Stage_Tab/Stage_Set/Stage_2/Cover",
-                       "Canvas/Tab/Window/Box/Tab_Set/Stage_Tab/Level_Set/Stage_2_Levels/Level_1"}, "Message_Set/OK"},
+                       soon.c_str()}, "Message_Set/OK"},
       {"reset", {"Canvas/Main_Window/Option_Btn", "Canvas/Tab/Window/Box/Tab_Set/Option_Tab/Reset_Btn"}, "SelectText_Set/No"},
       {"quit", {}, "SelectText_Set/No"},
   };
@@ -240,20 +252,22 @@ TEST_F(MenuScreens, ALockedLevelOrStageShakesAndSaysWhatOpensIt) {
 // A level that is open but not built yet says so at the first tap, before any window offers a
 // start button and medal times for it.
 TEST_F(MenuScreens, AnOpenLevelStillToBeBuiltSaysComingSoonAtTheTap) {
+  const std::string unbuilt = UnbuiltStage2Level();
+  if (unbuilt.empty()) GTEST_SKIP() << "every stage 2 level is built: no level says coming soon";
+  const std::string soon = std::string(kLevels2) + "Level_" + unbuilt;
   OpenMenu();
   OpenStage2();
-  ASSERT_FALSE(Main_Manager::LevelSceneExists("2", "1")) << "pick a level without a scene for this test";
   Tap("Canvas/Main_Window/Play_Btn");
   h.StepSeconds(0.8f);
   Tap(std::string(kStageTab) + "/Stage_Set/Stage_2/Cover");
   h.StepSeconds(0.8f);
-  ASSERT_TRUE(Shown(std::string(kLevels2) + "Level_1"));
-  Tap(std::string(kLevels2) + "Level_1");
+  ASSERT_TRUE(Shown(soon));
+  Tap(soon);
   h.StepSeconds(0.6f);
   EXPECT_EQ(OpenPopups(), 1u);
   EXPECT_EQ(NewestPopupText(), Main_Manager::kComingSoon);
   EXPECT_FALSE(Shown(std::string(kStageTab) + "/StageInfo_Window"));
-  EXPECT_FALSE(Find(std::string(kLevels2) + "Level_1").GetComponent<StageLevel>()->IsSelected);
+  EXPECT_FALSE(Find(soon).GetComponent<StageLevel>()->IsSelected);
 }
 
 // The reset asks with a warning of what is lost, and the open tab's button stands out.

@@ -8,6 +8,7 @@
 #include "engine/core/Random.h"
 #include "engine/render/SpriteRenderer.h"
 #include "game/level/scenery/AmbientMotes.h"
+#include "game/player/PlayerControl.h"
 #include "game/level/scenery/StageLight.h"
 #include "tests/level/LevelWorld.h"
 
@@ -120,6 +121,28 @@ TEST_F(Air, TheHoursLightTintsTheScenerysSpritesOnceAndNeverThePlay) {
   EXPECT_EQ(colour("Coin"), (eng::Color{1, 1, 1, 1}));
   EXPECT_TRUE(Find("Light").GetComponent<StageLight>()->Applied());
   EXPECT_TRUE(eng::Log::ContainsError("StageLight \"Light\": no object \"Nowhere\" to light"));
+}
+
+// The near houses keep to the street: a step up lifts them as far, eased in; a jump does not.
+TEST_F(Air, ABackdropLayerRisesWithTheGroundSheStandsOnButNotWithAJump) {
+  Load({Obj("Focus", {{{"type", "CameraFocus"}, {"_Target", "Girl"}}}),
+        Obj("Near", {{{"type", "BG_FollowGround"}, {"_Focus", "Focus"}, {"Damping", 0.5}}}, {{"position", {0, 4.6, 6}}})},
+       {10, 5.08f, 0});
+  h.StepFrames(2);
+  auto nearY = [&] { return Find("Near").transform().LocalPosition().y; };
+  EXPECT_FLOAT_EQ(nearY(), 4.6f);
+  // Up a step of 2: she stands still on it.
+  Girl().transform().SetPosition({12, 7.08f, 0});
+  h.StepSeconds(0.25f);
+  EXPECT_GT(nearY(), 4.6f + 0.3f) << "on its way";
+  EXPECT_LT(nearY(), 6.6f - 0.3f) << "eased, not at once";
+  h.StepSeconds(3);
+  EXPECT_NEAR(nearY(), 6.6f, 0.01f);
+  // A jump from there: rising, not standing, so the street stays where it was.
+  GirlBody().SetVelocity({0, 8});
+  Girl().transform().SetPosition({13, 9.5f, 0});
+  h.StepFrames(30);
+  EXPECT_NEAR(nearY(), 6.6f, 0.01f);
 }
 
 }  // namespace

@@ -262,3 +262,30 @@ TEST(MergeSolids, RunsAlongRowsStackDownWhenTheirSpanMatches) {
 }
 
 }  // namespace
+
+namespace {
+
+// A map drawn in a stage's own tiles places that stage's copy of a template where there is
+// one (its platforms in the same tiles as its ground), and the template itself elsewhere.
+TEST_F(MapLoad, AMapInAStagesTilesPlacesThatStagesCopyOfATemplate) {
+  Write("T/Plank.json", {{"name", "Plank"}, {"components", {{{"type", "SpriteRenderer"}, {"Sprite", "art/tiles/stage1/platform_mid"}}}}});
+  Write("T/Plank_Stage2.json", {{"name", "Plank"}, {"components", {{{"type", "SpriteRenderer"}, {"Sprite", "art/tiles/stage2/platform_mid"}}}}});
+  auto objects = json::array({Area(1, "P", "T/Plank", 100, 0, 0, 0, json::array()),
+                              Area(2, "M", "T/Mover", 300, 0, 0, 0, json::array()),
+                              Area(3, "Q", "T/Plank_Stage2", 500, 0, 0, 0, json::array())});
+  for (const char* stage : {"stage1", "stage2"}) {
+    SCOPED_TRACE(stage);
+    json map = MapWith({"..........", "..........", "##########", "##########"}, objects);
+    for (auto& t : map["tilesets"][0]["tiles"]) {
+      std::string image = t["image"];
+      t["image"] = image.replace(image.find("stage1"), 6, stage);
+    }
+    ASSERT_TRUE(LoadScene(map)) << (Errors().empty() ? "" : Errors().front());
+    const std::string own = stage == std::string("stage2") ? "art/tiles/stage2/platform_mid" : "art/tiles/stage1/platform_mid";
+    EXPECT_EQ(Find("P")->GetComponent<eng::SpriteRenderer>()->Sprite(), own);
+    EXPECT_NE(Find("M")->GetComponent<Move>(), nullptr) << "a template without a stage copy is itself";
+    EXPECT_EQ(Find("Q")->GetComponent<eng::SpriteRenderer>()->Sprite(), "art/tiles/stage2/platform_mid");
+  }
+}
+
+}  // namespace

@@ -137,3 +137,22 @@ TEST_F(SceneData, BodiesOfTheOldSceneLeaveTheWorldWhenTheNextLoads) {
 }
 
 }  // namespace
+
+// Frames of 1/60 s and physics steps of 0.02 s: how the steps fall between the frames would
+// depend on how long the game ran before the scene, unless the scene starts them afresh. It
+// does, so a scene plays out the same whenever it is entered (a level from the menu as from
+// the command line, where its recorded clear was made).
+TEST(SceneStart, AScenePlaysOutTheSameWhateverRanBeforeIt) {
+  const json doc = {{"objects", {{{"name", "Ball"}, {"position", {0, 10, 0}},
+                                  {"components", {{{"type", "Rigidbody2D"}}, {{"type", "CircleCollider2D"}}}}}}}};
+  auto heightAfterHalfASecond = [&](int framesBefore) {
+    eng::Harness h;
+    h.StepFrames(framesBefore);
+    EXPECT_TRUE(h.engine().Scenes().LoadFromJson("Test", doc));
+    h.StepFrames(31);
+    return eng::FindObject("Ball")->transform().Position().y;
+  };
+  const float fresh = heightAfterHalfASecond(0);
+  EXPECT_LT(fresh, 9);
+  for (int before : {1, 2, 4, 5}) EXPECT_EQ(heightAfterHalfASecond(before), fresh) << before << " frames before";
+}

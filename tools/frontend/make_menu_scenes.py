@@ -140,6 +140,10 @@ def level_button(stage, row, x):
     ]
     return O("Level_" + lv, comps, kids)
 
+# Each stage's page of level buttons in its own light: stage 1's sunny cream, stage 2's dusk
+# lavender (the town at evening).
+PAGE = {"1": "#FFF3DCFF", "2": "#F0E6F7FF"}
+
 def level_set(stage):
     rows_ = LEVELS[stage]
     xs = [-520, -260, 0, 260, 520]
@@ -148,7 +152,7 @@ def level_set(stage):
     kids.append(O("Back_Btn", [R((120,130),(60,60),(0,0),pivot=(0,0)), I("art/ui/buttons/back"),
                                B([E(ST, "Active_Level", False)])]))
     return O("Stage_%s_Levels" % stage, [{"type":"RectTransform","AnchorMin":[0,0],"AnchorMax":[1,1],"SizeDelta":[-60,-150],
-              "AnchoredPosition":[0,-50]}, I("", "#FFF3DCFF"), {"type":"StageLevelSet","StageName":stage}], kids)
+              "AnchoredPosition":[0,-50]}, I("", PAGE.get(stage, "#FFF3DCFF")), {"type":"StageLevelSet","StageName":stage}], kids)
 
 def cover(stage, x, locked):
     p = ST + "/Stage_Set/Stage_" + stage

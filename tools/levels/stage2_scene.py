@@ -16,7 +16,7 @@ LOOKS = {
     2: {"bg": "#6E4C96", "sky_art": DUSK, "sky": [0.8, 0.72, 0.88, 1], "ground": [0.9, 0.84, 0.9, 1],
         "far": [0.84, 0.78, 0.92, 1], "near": [0.88, 0.82, 0.92, 1], "castle": [0.86, 0.8, 0.94, 1],
         "clouds": [0.8, 0.66, 0.78, 1], "air": ["Leaves", "Fireflies"]},
-    3: {"bg": "#3A3470", "sky_art": NIGHT, "sky": [1, 0.9, 1, 1], "ground": [0.8, 0.76, 0.9, 1],
+    3: {"bg": "#3A3470", "sky_art": NIGHT, "sky": [0.9, 0.86, 1, 1], "ground": [0.8, 0.76, 0.9, 1],
         "far": [0.7, 0.66, 0.88, 1], "near": [0.78, 0.74, 0.9, 1], "castle": [0.72, 0.7, 0.9, 1],
         "clouds": [0.56, 0.54, 0.74, 1], "air": ["Mist", "Fireflies"]},
     4: {"bg": "#1E2250", "sky_art": NIGHT, "sky": [1, 1, 1, 1], "ground": [0.68, 0.68, 0.88, 1],
@@ -44,7 +44,10 @@ def _sky_life(look):
     """The clouds, and what lives in the air of this level, behind the play."""
     objects = [{"template": "Level/Clouds", "name": "Clouds", "override": {"CloudSystem": {"_Player": "Girl"}}}]
     for kind in look["air"]:
-        objects.append({"template": "Level/" + kind, "name": kind, "override": {"AmbientMotes": {"_Follow": "Camera"}}})
+        override = {"AmbientMotes": {"_Follow": "Camera"}}
+        if kind in ("Fireflies", "Mist"):
+            override["BG_FollowGround"] = {"_Focus": "Camera_Focus"}
+        objects.append({"template": "Level/" + kind, "name": kind, "override": override})
     return objects
 
 
@@ -71,7 +74,8 @@ def scene_doc(level, width, extra=()):
              "Points": [[0, 0], [width, 0], [width, 40], [0, 40]]},
             {"type": "CameraConfinerBG"}]},
         {"template": "Level/Backdrop_Stage2", "name": "Backdrop",
-         "override": {"Far:BG_Creator": {"BG_Length": 3 + width // 30}, "Near:BG_Creator": {"BG_Length": 4 + width // 11}}},
+         "override": {"Far:BG_Creator": {"BG_Length": 3 + width // 30}, "Near:BG_Creator": {"BG_Length": 4 + width // 11},
+                      "Near:BG_FollowGround": {"_Focus": "Camera_Focus"}}},
     ]
     if look.get("stars"):
         # Stars ride with the camera just in front of the sky picture.
