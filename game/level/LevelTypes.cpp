@@ -19,12 +19,14 @@
 #include "game/level/scenery/BG_FollowGround.h"
 #include "game/level/scenery/BG_FollowX.h"
 #include "game/level/scenery/CloudSystem.h"
+#include "game/level/scenery/DarkStretch.h"
 #include "game/level/scenery/PixelateImageEffect.h"
 #include "game/level/scenery/Rain.h"
 #include "game/level/scenery/RainLoop.h"
 #include "game/level/scenery/SpriteShine.h"
 #include "game/level/scenery/StageLight.h"
 #include "game/level/triggers/AfterDestroy.h"
+#include "game/level/triggers/BeatPlatform.h"
 #include "game/level/triggers/CameraController.h"
 #include "game/level/triggers/CameraMove.h"
 #include "game/level/triggers/CheckPoint.h"
@@ -48,6 +50,7 @@ void RegisterLevelTypes() {
   GL_REGISTER(BG_FollowGround);
   GL_REGISTER(BG_FollowX);
   GL_REGISTER(Banana);
+  GL_REGISTER(BeatPlatform);
   GL_REGISTER(BounceBlock);
   GL_REGISTER(CameraController);
   GL_REGISTER(CameraMove);
@@ -55,6 +58,7 @@ void RegisterLevelTypes() {
   GL_REGISTER(ClearTree);
   GL_REGISTER(CloudSystem);
   GL_REGISTER(Coin);
+  GL_REGISTER(DarkStretch);
   GL_REGISTER(Enemy);
   GL_REGISTER(EnemyBoss);
   GL_REGISTER(EnemyControl);

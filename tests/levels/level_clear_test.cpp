@@ -1,4 +1,4 @@
-// Each stage 1 level, replayed from its recorded input with the medal thresholds of its
+// Each run level, replayed from its recorded input with the medal thresholds of its
 // level button in the menu set in transient memory as the button sets them: the run clears,
 // the best time is stored, the next level unlocks, the gold medal is won and the save file
 // holds it all.
@@ -399,6 +399,10 @@ TEST_P(LevelClear, TheViewAtFourThreeReachesAsFarAheadAsAtSixteenNine) {
 INSTANTIATE_TEST_SUITE_P(Stage1, LevelClear,
                          ::testing::Values(LevelCase{"Level_1_1", "1_1", "1_2"}, LevelCase{"Level_1_2", "1_2", "1_3"},
                                            LevelCase{"Level_1_3", "1_3", "1_4"}, LevelCase{"Level_1_4", "1_4", "1_Boss"}),
+                         [](const auto& info) { return std::string(info.param.level); });
+
+INSTANTIATE_TEST_SUITE_P(Stage2Late, LevelClear,
+                         ::testing::Values(LevelCase{"Level_2_3", "2_3", "2_4"}, LevelCase{"Level_2_4", "2_4", "2_Boss"}),
                          [](const auto& info) { return std::string(info.param.level); });
 
 }  // namespace

@@ -1,4 +1,4 @@
-// What the stage 1 levels are built of: every level-object component is used by some level
+// What the run levels are built of: every level-object component is used by some level
 // (its scene, the templates its scene and its map place, and theirs in turn), so none is
 // dead weight that no player ever meets.
 #include <gtest/gtest.h>
@@ -41,7 +41,7 @@ void Collect(const json& node, std::set<std::string>& types, std::set<std::strin
 
 TEST(LevelParts, EveryLevelObjectComponentIsUsedBySomeLevel) {
   std::set<std::string> types, seen;
-  for (const char* level : {"Level_1_1", "Level_1_2", "Level_1_3", "Level_1_4"}) {
+  for (const char* level : {"Level_1_1", "Level_1_2", "Level_1_3", "Level_1_4", "Level_2_3", "Level_2_4"}) {
     const json scene = ReadJson(std::string("scenes/") + level);
     ASSERT_FALSE(scene.is_discarded()) << level;
     Collect(scene, types, seen);
@@ -62,8 +62,9 @@ TEST(LevelParts, EveryLevelObjectComponentIsUsedBySomeLevel) {
         "Send_ActiveObject", "Trigger_ActiveChildren", "Trigger_HideAfterActiveChildren", "Trigger_HideTargetChildren",
         "Trigger_Off", "Trigger_v2", "AfterDestroy", "WaitAnim", "BG_Behind", "BG_Creator", "BG_FollowX", "CloudSystem",
         "Rain", "RainLoop", "SpriteShine", "CameraMove", "CameraConfinerBG", "CameraConfinerLink", "CameraFocus",
-        "Trigger_Camera", "Player_Shout", "StartCue", "Follower", "CompanionTrail", "PixelateImageEffect"})
-    EXPECT_TRUE(types.count(part)) << part << " is used by no stage 1 level";
+        "Trigger_Camera", "Player_Shout", "StartCue", "Follower", "CompanionTrail", "PixelateImageEffect",
+        "DarkStretch", "BeatPlatform"})
+    EXPECT_TRUE(types.count(part)) << part << " is used by no level";
 }
 
 }  // namespace
