@@ -276,7 +276,7 @@ T["Camera"] = obj("Camera", position=[0, 3, -15],
                          {"type": "CameraConfiner"}, {"type": "CameraConfinerLink"}, {"type": "CameraMove"},
                          # Off until a level's trigger switches it on (Level_1_4's arcade stretch).
                          {"type": "PixelateImageEffect", "enabled": False, "material": "materials/Pixelate",
-                          "pixelDensity": 160}],
+                          "pixelDensity": 320}],
                   # The sky rides with the camera: it is the farthest layer and never ends.
                   children=[obj("Sky", position=[0, 0, 75], scale=[14, 9, 1], comps=[sprite("art/bg/stage1/sky", -40)])])
 T["Director"] = obj("Director", comps=[{"type": "Play_Manager", "SpriteGlow_Mat": "materials/SpriteGlow",
