@@ -5,6 +5,9 @@
 #ifdef __GLIBC__
 #include <malloc.h>
 #endif
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 
 #include <chrono>
 #include <cstdio>
@@ -278,7 +281,141 @@ class Window {
   bool vsync_ = false;
 };
 
-int RunWindowed(const AppConfig& app, const AppOptions& o, const fs::path& dataDir, std::vector<InputAction> script) {
+// A window's run: everything one frame needs lives here, so the desktop's loop and the
+// browser's frame callback (which outlives the call that set it up) drive the same frames.
+class WindowedRun {
+ public:
+  WindowedRun(const AppConfig& app, const AppOptions& o, const fs::path& dataDir)
+      : app_(app), options_(o), dataDir_(dataDir) {}
+  WindowedRun(const WindowedRun&) = delete;
+  WindowedRun& operator=(const WindowedRun&) = delete;
+
+  bool Start(std::vector<InputAction> script) {
+    const AppOptions& o = options_;
+    if (!window_.Open(app_, o.fullscreen, o.width, o.height)) return false;
+    session_ = std::make_unique<Session>(app_, o, dataDir_, false);
+    Engine& engine = session_->engine();
+    RenderSystem& render = session_->render();
+    render.AttachRenderer(window_.renderer());
+    Platform& platform = engine.GetPlatform();
+    platform.screenSize = render.OutputSize();
+    platform.neverSleep = true;
+    platform.vibrate = [this] { window_.Vibrate(); };
+    Session* s = session_.get();
+    platform.captureScreen = [s, &render](const fs::path& file) { return render.RequestCapture(s->CapturePath(file)); };
+    orientation_ = platform.orientation;
+    SDL_SetHint(SDL_HINT_ORIENTATIONS, OrientationHint(orientation_));
+    session_->script().Load(std::move(script));
+    if (!engine.Scenes().LoadNow(o.scene)) return false;
+    last_ = Now();
+    return true;
+  }
+
+  bool Running() { return running_ && !session_->engine().QuitRequested(); }
+  bool Background() const { return background_; }
+
+  void Handle(const SDL_Event& e) {
+    Engine& engine = session_->engine();
+    switch (input_.Handle(e, window_.Size())) {
+      case AppSignal::Quit:
+        running_ = false;
+        break;
+      case AppSignal::Background:
+        if (!background_) SetAudioPaused(engine, true);
+        background_ = true;
+        break;
+      case AppSignal::Foreground:
+        if (background_) SetAudioPaused(engine, false);
+        background_ = false;
+        break;
+      case AppSignal::TexturesLost:
+        session_->render().DropTextures();
+        break;
+      case AppSignal::None:
+        break;
+    }
+  }
+
+  // The time away in the background is not game time.
+  void Asleep() { last_ = Now(); }
+
+  // One frame: the events so far, a step of the game and the present. Returns the frame's
+  // start, for the desktop's pacing.
+  double Frame() {
+    Engine& engine = session_->engine();
+    Platform& platform = engine.GetPlatform();
+    const double start = Now();
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) Handle(e);
+    if (!Running() || background_) {
+      last_ = start;
+      return start;
+    }
+    if (platform.orientation != orientation_) {
+      orientation_ = platform.orientation;
+      SDL_SetHint(SDL_HINT_ORIENTATIONS, OrientationHint(orientation_));
+    }
+    ++frame_;
+    const double dt = frame_ == 1 ? kHeadlessFrame : start - last_;
+    // A window's frames are as long as they take: --at counts real seconds here, as the
+    // engine does (frame times beyond 1/3 s count as 1/3 s).
+    const AppOptions& o = options_;
+    if (o.at && !session_->ScreenshotAsked() &&
+        engine.GetTime().unscaledNow + std::min(dt, 1.0 / 3.0) >= *o.at - 1e-6)
+      session_->RequestScreenshot();
+#ifdef __EMSCRIPTEN__
+    // The page (and its browser test) learns which scene is up and when its first frame began.
+    if (engine.Scenes().ActiveName() != reportedScene_) {
+      reportedScene_ = engine.Scenes().ActiveName();
+      sceneStart_ = engine.GetTime().unscaledNow;
+      EM_ASM({ Module.goldleafScene = UTF8ToString($0); Module.goldleafSceneStart = performance.now(); },
+             reportedScene_.c_str());
+    }
+#endif
+    engine.Frame(static_cast<float>(dt));
+#ifdef __EMSCRIPTEN__
+    // The scene's own clock (unscaled), which the input files' times count in.
+    EM_ASM({ Module.goldleafSceneTime = $0; }, engine.GetTime().unscaledNow - sceneStart_);
+#endif
+    // The present counts: with the software renderer it is the copy to the screen.
+    SDL_RenderPresent(window_.renderer());
+    session_->stats().Add(Now() - start);
+    session_->stats().MarkFirstFrame(Now() - ProcessStart());
+    last_ = start;
+    return start;
+  }
+
+  // Pace to the target frame rate; with vsync the present has usually waited already.
+  void Pace(double start) {
+    const double period = 1.0 / std::max(1, session_->engine().GetPlatform().targetFrameRate);
+    const double left = period - (Now() - start);
+    if (left > 0.0015) std::this_thread::sleep_for(std::chrono::duration<double>(left - 0.001));
+    while (!window_.vsync() && Now() - start < period) std::this_thread::yield();
+  }
+
+  int Finish() {
+    if (!options_.screenshot.empty() && !session_->ScreenshotAsked()) session_->ScreenshotNow();
+    return eng::Finish(*session_);
+  }
+
+ private:
+  const AppConfig& app_;
+  AppOptions options_;
+  fs::path dataDir_;
+  // Declared after the window it draws into, the session is destroyed before it.
+  Window window_;
+  std::unique_ptr<Session> session_;
+  SdlInput input_;
+  std::string orientation_;
+  bool running_ = true;
+  bool background_ = false;
+  double last_ = 0;
+  long frame_ = 0;
+  std::string reportedScene_;
+  double sceneStart_ = 0;
+};
+
+void PrepareWindowedProcess() {
 #ifdef __GLIBC__
   // Pictures are made and freed in blocks of megabytes. With glibc's sliding threshold,
   // once one such block has been freed the next ones come from heaps that do not give
@@ -288,82 +425,83 @@ int RunWindowed(const AppConfig& app, const AppOptions& o, const fs::path& dataD
   SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
   SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
   SDL_SetHint(SDL_HINT_ORIENTATIONS, OrientationHint("Landscape"));
-  Window window;
-  if (!window.Open(app, o.fullscreen, o.width, o.height)) return 1;
-  Session s(app, o, dataDir, false);
-  Engine& engine = s.engine();
-  RenderSystem& render = s.render();
-  render.AttachRenderer(window.renderer());
-  Platform& platform = engine.GetPlatform();
-  platform.screenSize = render.OutputSize();
-  platform.neverSleep = true;
-  platform.vibrate = [&window] { window.Vibrate(); };
-  platform.captureScreen = [&s, &render](const fs::path& file) { return render.RequestCapture(s.CapturePath(file)); };
-  std::string orientation = platform.orientation;
-  SDL_SetHint(SDL_HINT_ORIENTATIONS, OrientationHint(orientation));
-  s.script().Load(std::move(script));
-  if (!engine.Scenes().LoadNow(o.scene)) return 1;
+}
 
-  SdlInput input;
-  bool running = true, background = false;
-  double last = Now();
-  long frame = 0;
-  auto handle = [&](const SDL_Event& e) {
-    switch (input.Handle(e, window.Size())) {
-      case AppSignal::Quit:
-        running = false;
-        break;
-      case AppSignal::Background:
-        if (!background) SetAudioPaused(engine, true);
-        background = true;
-        break;
-      case AppSignal::Foreground:
-        if (background) SetAudioPaused(engine, false);
-        background = false;
-        break;
-      case AppSignal::TexturesLost:
-        render.DropTextures();
-        break;
-      case AppSignal::None:
-        break;
-    }
-  };
-  while (running && !engine.QuitRequested()) {
+#ifdef __EMSCRIPTEN__
+// The page turns the phone's back gesture into this call (web/shell.html).
+extern "C" EMSCRIPTEN_KEEPALIVE void goldleaf_web_back() {
+  SDL_Event e{};
+  e.type = SDL_KEYDOWN;
+  e.key.state = SDL_PRESSED;
+  e.key.keysym.sym = SDLK_AC_BACK;
+  e.key.keysym.scancode = SDL_SCANCODE_AC_BACK;
+  SDL_PushEvent(&e);
+}
+
+// The page covers the game while the phone is held upright (web/index.html): the game holds
+// still under the cover, as it does when its window is hidden.
+extern "C" EMSCRIPTEN_KEEPALIVE void goldleaf_web_covered(int covered) {
+  SDL_Event e{};
+  e.type = SDL_WINDOWEVENT;
+  e.window.event = covered ? SDL_WINDOWEVENT_HIDDEN : SDL_WINDOWEVENT_SHOWN;
+  SDL_PushEvent(&e);
+}
+
+// The browser draws the page between frames, so the game gives control back after each one
+// and the browser calls again at its next animation frame.
+void BrowserFrame(void* arg) {
+  auto* run = static_cast<WindowedRun*>(arg);
+  if (run->Background()) {
     SDL_Event e;
-    if (background) {
-      // Asleep until the system brings the game back; the time away is not game time.
-      if (SDL_WaitEventTimeout(&e, 250)) handle(e);
-      last = Now();
+    while (SDL_PollEvent(&e)) run->Handle(e);
+    run->Asleep();
+    return;
+  }
+  try {
+    run->Frame();
+  } catch (const std::exception& e) {
+    // Nothing above the frame callback would catch it: the page would stop on a bare number.
+    Log::Error(std::string("the game stopped: ") + e.what());
+    emscripten_cancel_main_loop();
+    EM_ASM({ if (Module.onAbort) Module.onAbort(UTF8ToString($0)); }, e.what());
+    return;
+  }
+  if (!run->Running()) {
+    const int status = run->Finish();
+    emscripten_cancel_main_loop();
+    // A page cannot close itself: it says the game has ended and offers to start again.
+    EM_ASM({ if (Module.goldleafEnded) Module.goldleafEnded(); });
+    emscripten_force_exit(status);
+  }
+}
+
+int RunWindowed(const AppConfig& app, const AppOptions& o, const fs::path& dataDir, std::vector<InputAction> script) {
+  PrepareWindowedProcess();
+  // Alive for the page's life: the frame callback keeps using it after this call unwinds.
+  auto* run = new WindowedRun(app, o, dataDir);
+  if (!run->Start(std::move(script))) return 1;
+  emscripten_set_main_loop_arg(BrowserFrame, run, 0, 1);
+  return 0;  // not reached: the browser's frames run the game from here on
+}
+#else
+int RunWindowed(const AppConfig& app, const AppOptions& o, const fs::path& dataDir, std::vector<InputAction> script) {
+  PrepareWindowedProcess();
+  WindowedRun run(app, o, dataDir);
+  if (!run.Start(std::move(script))) return 1;
+  while (run.Running()) {
+    if (run.Background()) {
+      // Asleep until the system brings the game back.
+      SDL_Event e;
+      if (SDL_WaitEventTimeout(&e, 250)) run.Handle(e);
+      run.Asleep();
       continue;
     }
-    const double start = Now();
-    while (SDL_PollEvent(&e)) handle(e);
-    if (!running || background) continue;
-    if (platform.orientation != orientation) {
-      orientation = platform.orientation;
-      SDL_SetHint(SDL_HINT_ORIENTATIONS, OrientationHint(orientation));
-    }
-    ++frame;
-    const double dt = frame == 1 ? kHeadlessFrame : start - last;
-    // A window's frames are as long as they take: --at counts real seconds here, as the
-    // engine does (frame times beyond 1/3 s count as 1/3 s).
-    if (o.at && !s.ScreenshotAsked() && engine.GetTime().unscaledNow + std::min(dt, 1.0 / 3.0) >= *o.at - 1e-6)
-      s.RequestScreenshot();
-    engine.Frame(static_cast<float>(dt));
-    // The present counts: with the software renderer it is the copy to the screen.
-    SDL_RenderPresent(window.renderer());
-    s.stats().Add(Now() - start);
-    s.stats().MarkFirstFrame(Now() - ProcessStart());
-    last = start;
-    // Pace to the target frame rate; with vsync the present has usually waited already.
-    const double period = 1.0 / std::max(1, platform.targetFrameRate);
-    const double left = period - (Now() - start);
-    if (left > 0.0015) std::this_thread::sleep_for(std::chrono::duration<double>(left - 0.001));
-    while (!window.vsync() && Now() - start < period) std::this_thread::yield();
+    const double start = run.Frame();
+    if (run.Running() && !run.Background()) run.Pace(start);
   }
-  if (!o.screenshot.empty() && !s.ScreenshotAsked()) s.ScreenshotNow();
-  return Finish(s);
+  return run.Finish();
 }
+#endif
 
 }  // namespace
 

@@ -1,5 +1,7 @@
 #include "engine/core/NumberText.h"
 
+#include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -67,7 +69,26 @@ std::optional<float> ParseFloat(std::string_view text) {
   if (text.empty()) return std::nullopt;
   if (text.front() == '+') text.remove_prefix(1);
   float v = 0;
+#ifdef __EMSCRIPTEN__
+  // The browser build's C++ library has no floating-point from_chars; the C reader takes the
+  // same decimal forms once the ones it alone accepts (hexadecimal, spaces, a second sign) are
+  // turned away.
+  const std::string copy(text);
+  std::errc ec{};
+  const char* ptr = text.data();
+  if (!copy.empty() && copy.front() != '+' && copy.find_first_of("xX \t\n\r\f\v") == std::string::npos) {
+    char* end = nullptr;
+    errno = 0;
+    v = std::strtof(copy.c_str(), &end);
+    ptr = text.data() + (end - copy.c_str());
+    if (errno == ERANGE && (std::isinf(v) || v == 0.0f)) ec = std::errc::result_out_of_range;
+    if (end == copy.c_str()) ec = std::errc::invalid_argument;
+  } else {
+    ec = std::errc::invalid_argument;
+  }
+#else
   auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), v, std::chars_format::general);
+#endif
   if (ec == std::errc::result_out_of_range) {
     // Overflow reads as infinity, underflow as zero, the way the stored format's reader does.
     const bool neg = !text.empty() && text.front() == '-';
@@ -107,8 +128,15 @@ std::string FixedText(double value, int decimals) {
   const double scale = std::pow(10.0, decimals);
   const double rounded = std::round(value * scale) / scale;
   char buf[400];
+#ifdef __EMSCRIPTEN__
+  // No floating-point to_chars in the browser build's C++ library; printf's fixed form is
+  // exact too.
+  const int n = std::snprintf(buf, sizeof buf, "%.*f", decimals, rounded);
+  return std::string(buf, n > 0 ? std::min<std::size_t>(static_cast<std::size_t>(n), sizeof buf - 1) : 0);
+#else
   auto res = std::to_chars(buf, buf + sizeof buf, rounded, std::chars_format::fixed, decimals);
   return std::string(buf, res.ptr);
+#endif
 }
 
 }  // namespace eng

@@ -92,6 +92,37 @@ int ArtTextures::BucketOf(float scale) {
   return std::clamp(static_cast<int>(std::ceil(4.0f * std::log2(scale) - 1e-4f)), -40, 40);
 }
 
+#ifdef __EMSCRIPTEN__
+// The browser build has no threads: art is rasterised on the game's thread, the art a frame
+// is waiting for at once, the art made ahead when something waits for it (or when a frame
+// asks for it, which makes it urgent).
+class RasterPool {
+ public:
+  using Task = std::function<void()>;
+  explicit RasterPool(int) {}
+  void Submit(Task task, bool urgent) {
+    if (urgent)
+      task();
+    else
+      tasks_.push_back(std::move(task));
+  }
+  void Hold(bool) {}
+  void Drain() {
+    while (!tasks_.empty()) RunOne();
+  }
+  void WaitUntil(const std::function<bool()>& ready) {
+    while (!ready() && !tasks_.empty()) RunOne();
+  }
+
+ private:
+  void RunOne() {
+    Task task = std::move(tasks_.front());
+    tasks_.pop_front();
+    task();
+  }
+  std::deque<Task> tasks_;
+};
+#else
 // Threads that rasterise art files into surfaces; the renderer's thread makes the textures.
 class RasterPool {
  public:
@@ -164,6 +195,8 @@ class RasterPool {
   bool held_ = false;
   std::vector<std::thread> workers_;
 };
+
+#endif
 
 struct ArtTextures::Job {
   std::filesystem::path file;

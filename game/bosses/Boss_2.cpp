@@ -283,7 +283,7 @@ void Boss_2::Active_Phase_3() {
                                  std::pair{&eng::FollowCamera::FieldOfView, Arena_FieldOfView}}) {
           eng::FollowCamera* c = cam;
           eng::Tweens::To<float>(
-              cam, [c, field] { return c->*field; }, [c, field](float v) { c->*field = v; }, to, 2.0f);
+              cam, [c, f = field] { return c->*f; }, [c, f = field](float v) { c->*f = v; }, to, 2.0f);
         }
       }
     } else {

@@ -1,6 +1,9 @@
 #include "game/persistence/AtomicFile.h"
 
 #include <fcntl.h>
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -71,6 +74,11 @@ void SyncFolder(const fs::path& folder) {
   // Some file systems cannot sync a folder at all; there is nothing more to do on them.
   if ((Injected(Step::SyncFolder, folder) || ::fsync(dir.get()) != 0) && errno != EINVAL && errno != ENOTSUP)
     Fail("cannot sync the folder", folder, errno);
+#ifdef __EMSCRIPTEN__
+  // In the browser the data folder is a copy in memory of the page's persistent storage;
+  // this is where the copy is written back (web/pre.js).
+  EM_ASM(if (Module.goldleafPersist) Module.goldleafPersist(););
+#endif
 }
 
 void CopyInto(const fs::path& from, int toFd, const fs::path& to) {

@@ -2,8 +2,12 @@
 
 #include <algorithm>
 
+#ifdef GOLDLEAF_MBEDTLS
+#include <mbedtls/aes.h>
+#else
 #include <openssl/err.h>
 #include <openssl/evp.h>
+#endif
 
 #include <climits>
 #include <cstdint>
@@ -27,6 +31,61 @@ struct Base64Table {
 constexpr Base64Table kBase64Values;
 
 // ---- cipher ----
+
+#ifdef GOLDLEAF_MBEDTLS
+
+// The web build has no OpenSSL: Mbed TLS gives the bare block cipher, and the PKCS#7 padding
+// OpenSSL adds and checks is done here, so the files are the same byte for byte.
+class BlockCipher {
+ public:
+  BlockCipher(const Key& key, bool encrypt) : encrypt_(encrypt) {
+    mbedtls_aes_init(&ctx_);
+    const int rc = encrypt ? mbedtls_aes_setkey_enc(&ctx_, key.data(), 128) : mbedtls_aes_setkey_dec(&ctx_, key.data(), 128);
+    if (rc != 0) {
+      mbedtls_aes_free(&ctx_);
+      throw Error("the cipher could not be set up: Mbed TLS error " + std::to_string(rc));
+    }
+  }
+  ~BlockCipher() { mbedtls_aes_free(&ctx_); }
+  BlockCipher(const BlockCipher&) = delete;
+  BlockCipher& operator=(const BlockCipher&) = delete;
+
+  // Every whole block of `data` in place.
+  void Run(std::string& data, const char* what) {
+    auto* p = reinterpret_cast<unsigned char*>(data.data());
+    for (std::size_t at = 0; at + 16 <= data.size(); at += 16)
+      if (const int rc = mbedtls_aes_crypt_ecb(&ctx_, encrypt_ ? MBEDTLS_AES_ENCRYPT : MBEDTLS_AES_DECRYPT, p + at, p + at);
+          rc != 0)
+        throw Error(std::string(what) + " failed: Mbed TLS error " + std::to_string(rc));
+  }
+
+ private:
+  mbedtls_aes_context ctx_;
+  bool encrypt_;
+};
+
+std::string EncipherBlocks(std::string_view plain, const Key& key) {
+  if (plain.size() > static_cast<std::size_t>(INT_MAX) - 32) throw Error("enciphering: input too large");
+  const std::size_t pad = 16 - plain.size() % 16;
+  std::string out(plain);
+  out.append(pad, static_cast<char>(pad));
+  BlockCipher(key, true).Run(out, "enciphering");
+  return out;
+}
+
+// Nothing when the padding after deciphering is wrong.
+std::optional<std::string> DecipherBlocks(std::string_view cipher, const Key& key) {
+  std::string out(cipher);
+  BlockCipher(key, false).Run(out, "deciphering");
+  const auto pad = static_cast<unsigned char>(out.back());
+  if (pad == 0 || pad > 16) return std::nullopt;
+  for (std::size_t i = out.size() - pad; i < out.size(); ++i)
+    if (static_cast<unsigned char>(out[i]) != pad) return std::nullopt;
+  out.resize(out.size() - pad);
+  return out;
+}
+
+#else
 
 struct CipherContextFree {
   void operator()(EVP_CIPHER_CTX* ctx) const { EVP_CIPHER_CTX_free(ctx); }
@@ -82,6 +141,20 @@ std::optional<std::string> RunCipher(EVP_CIPHER_CTX* ctx, std::string_view in, c
   out.resize(static_cast<std::size_t>(n + last));
   return out;
 }
+
+std::string EncipherBlocks(std::string_view plain, const Key& key) {
+  CipherContext ctx = NewContext(key, true);
+  std::optional<std::string> out = RunCipher(ctx.get(), plain, "enciphering");
+  if (!out) throw Error("enciphering failed: " + OpenSslReason());
+  return std::move(*out);
+}
+
+std::optional<std::string> DecipherBlocks(std::string_view cipher, const Key& key) {
+  CipherContext ctx = NewContext(key, false);
+  return RunCipher(ctx.get(), cipher, "deciphering");
+}
+
+#endif
 
 // ---- records ----
 
@@ -219,18 +292,12 @@ std::string Base64Decode(std::string_view text) {
   return out;
 }
 
-std::string Encipher(std::string_view plain, const Key& key) {
-  CipherContext ctx = NewContext(key, true);
-  std::optional<std::string> out = RunCipher(ctx.get(), plain, "enciphering");
-  if (!out) throw Error("enciphering failed: " + OpenSslReason());
-  return std::move(*out);
-}
+std::string Encipher(std::string_view plain, const Key& key) { return EncipherBlocks(plain, key); }
 
 std::string Decipher(std::string_view cipher, const Key& key) {
   if (cipher.empty() || cipher.size() % 16 != 0)
     throw Error("the cipher text is " + std::to_string(cipher.size()) + " bytes, not a positive multiple of 16");
-  CipherContext ctx = NewContext(key, false);
-  std::optional<std::string> out = RunCipher(ctx.get(), cipher, "deciphering");
+  std::optional<std::string> out = DecipherBlocks(cipher, key);
   if (!out) throw Error("the padding after deciphering is wrong (a damaged file or another key)");
   return std::move(*out);
 }
