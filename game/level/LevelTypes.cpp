@@ -7,12 +7,14 @@
 #include "game/level/enemies/Move.h"
 #include "game/level/enemies/Move2D.h"
 #include "game/level/enemies/TweenAnimation.h"
+#include "game/level/hazards/WindGust.h"
 #include "game/level/pickups/Banana.h"
 #include "game/level/pickups/BounceBlock.h"
 #include "game/level/pickups/ClearTree.h"
 #include "game/level/pickups/Coin.h"
 #include "game/level/pickups/GoldLeaf.h"
 #include "game/level/pickups/TrashCan.h"
+#include "game/level/platforms/FallingPlatform.h"
 #include "game/level/scenery/AmbientMotes.h"
 #include "game/level/scenery/BG_Behind.h"
 #include "game/level/scenery/BG_Creator.h"
@@ -62,6 +64,7 @@ void RegisterLevelTypes() {
   GL_REGISTER(Enemy);
   GL_REGISTER(EnemyBoss);
   GL_REGISTER(EnemyControl);
+  GL_REGISTER(FallingPlatform);
   GL_REGISTER(GoldLeaf);
   GL_REGISTER(Move);
   GL_REGISTER(Move2D);
@@ -83,4 +86,5 @@ void RegisterLevelTypes() {
   GL_REGISTER(TweenAnimation);
   GL_REGISTER(WaitAndSend2Trigger);
   GL_REGISTER(WaitAnim);
+  GL_REGISTER(WindGust);
 }

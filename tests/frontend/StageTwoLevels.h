@@ -12,7 +12,7 @@
 
 namespace session {
 
-inline const std::set<std::string> kStageTwoNotLanded = {"2_1", "2_2"};
+inline const std::set<std::string> kStageTwoNotLanded = {};
 
 inline const char* const kStageTwoLevels[] = {"1", "2", "3", "4"};
 

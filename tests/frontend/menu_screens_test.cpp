@@ -158,8 +158,8 @@ TEST_F(MenuScreens, TheBackKeyClosesTheOpenServicesScreenAndNothingElse) {
 // Every popup of the menu is in front of everything and keeps its question through the back
 // key: the menu's order closes the windows under it first, then leaves the popup to be answered.
 TEST_F(MenuScreens, ThePopupsOfTheMenuStayInFrontAndTheBackKeyAnswersThemNo) {
+  // The coming-soon popup only while some stage 2 level is still to be built.
   const std::string unbuilt = UnbuiltStage2Level();
-  if (unbuilt.empty()) GTEST_SKIP() << "every stage 2 level is built: no level says coming soon";
   OpenMenu();
   OpenStage2();
   const std::string soon = std::string(kLevels2) + "Level_" + unbuilt;
@@ -174,6 +174,7 @@ TEST_F(MenuScreens, ThePopupsOfTheMenuStayInFrontAndTheBackKeyAnswersThemNo) {
       {"quit", {}, "SelectText_Set/No"},
   };
   for (const Case& c : cases) {
+    if (unbuilt.empty() && std::string(c.name) == "coming soon") continue;
     SCOPED_TRACE(c.name);
     for (const char* path : c.taps) {
       Tap(path);

@@ -401,6 +401,11 @@ INSTANTIATE_TEST_SUITE_P(Stage1, LevelClear,
                                            LevelCase{"Level_1_3", "1_3", "1_4"}, LevelCase{"Level_1_4", "1_4", "1_Boss"}),
                          [](const auto& info) { return std::string(info.param.level); });
 
+// Stage 2 at sunset and dusk: falling planks, then wind.
+INSTANTIATE_TEST_SUITE_P(Stage2Dusk, LevelClear,
+                         ::testing::Values(LevelCase{"Level_2_1", "2_1", "2_2"}, LevelCase{"Level_2_2", "2_2", "2_3"}),
+                         [](const auto& info) { return std::string(info.param.level); });
+
 INSTANTIATE_TEST_SUITE_P(Stage2Late, LevelClear,
                          ::testing::Values(LevelCase{"Level_2_3", "2_3", "2_4"}, LevelCase{"Level_2_4", "2_4", "2_Boss"}),
                          [](const auto& info) { return std::string(info.param.level); });

@@ -41,7 +41,8 @@ void Collect(const json& node, std::set<std::string>& types, std::set<std::strin
 
 TEST(LevelParts, EveryLevelObjectComponentIsUsedBySomeLevel) {
   std::set<std::string> types, seen;
-  for (const char* level : {"Level_1_1", "Level_1_2", "Level_1_3", "Level_1_4", "Level_2_3", "Level_2_4"}) {
+  for (const char* level :
+       {"Level_1_1", "Level_1_2", "Level_1_3", "Level_1_4", "Level_2_1", "Level_2_2", "Level_2_3", "Level_2_4"}) {
     const json scene = ReadJson(std::string("scenes/") + level);
     ASSERT_FALSE(scene.is_discarded()) << level;
     Collect(scene, types, seen);
@@ -63,7 +64,7 @@ TEST(LevelParts, EveryLevelObjectComponentIsUsedBySomeLevel) {
         "Trigger_Off", "Trigger_v2", "AfterDestroy", "WaitAnim", "BG_Behind", "BG_Creator", "BG_FollowX", "CloudSystem",
         "Rain", "RainLoop", "SpriteShine", "CameraMove", "CameraConfinerBG", "CameraConfinerLink", "CameraFocus",
         "Trigger_Camera", "Player_Shout", "StartCue", "Follower", "CompanionTrail", "PixelateImageEffect",
-        "DarkStretch", "BeatPlatform"})
+        "FallingPlatform", "WindGust", "DarkStretch", "BeatPlatform"})
     EXPECT_TRUE(types.count(part)) << part << " is used by no level";
 }
 
