@@ -15,44 +15,19 @@
 #include "game/level/platforms/FallingPlatform.h"
 #include "game/play/Play_Manager.h"
 #include "game/player/PlayerControl.h"
+#include "tests/levels/PlayedScene.h"
 
 namespace {
 
 using nlohmann::json;
 
-// A floor from `left` to `right` with its top at y 4, as the maps stand.
-json Floor(const std::string& name, float left, float right) {
-  return {{"name", name},
-          {"tag", "Ground"},
-          {"position", {(left + right) / 2, 2, 0}},
-          {"components", {{{"type", "BoxCollider2D"}, {"Size", {right - left, 4}}}}}};
-}
+using playedscene::Floor;
+using playedscene::Placed;
 
-json Placed(const std::string& tmpl, const std::string& name, float x, float y, const json& extra = json::object()) {
-  json o = {{"template", tmpl}, {"name", name}, {"position", {x, y, 0}}};
-  for (const auto& [k, v] : extra.items()) o[k] = v;
-  return o;
-}
-
-class StageParts : public ::testing::Test {
+class StageParts : public playedscene::PlayedScene {
  protected:
-  void Load(const json& extra) {
-    json objects = json::array({
-        {{"template", "Level/Director"}, {"name", "Director"}, {"override", {{"Play_Manager", {{"_Player", "Girl"}}}}}},
-        Placed("Level/Girl", "Girl", 4, 5.1),
-        {{"template", "Level/HUD"}, {"name", "HUD"}},
-    });
-    for (const auto& o : extra) objects.push_back(o);
-    ASSERT_TRUE(h.engine().Scenes().LoadFromJson("Parts", {{"settings", {{"gravity", {0, -9.81}}}}, {"objects", objects}}));
-    h.StepFrames(2);
-    director = Play_Manager::In();
-    ASSERT_NE(director, nullptr);
-    ASSERT_TRUE(h.StepUntil([&] { return director->STATE == "Playing"; }, 5));
-  }
-  PlayerControl& girl() const { return *eng::FindObject("Girl")->GetComponent<PlayerControl>(); }
+  void Load(const json& extra) { PlayedScene::Load(extra, "Parts"); }
   eng::Rigidbody2D& body() const { return *eng::FindObject("Girl")->GetComponent<eng::Rigidbody2D>(); }
-  float X() const { return girl().transform().Position().x; }
-  float Y() const { return girl().transform().Position().y; }
   // The ground distance of one jump taken now: from take-off to landing.
   float JumpLength() {
     const float from = X();
@@ -61,9 +36,6 @@ class StageParts : public ::testing::Test {
     EXPECT_TRUE(h.StepUntil([&] { return girl().grounded == 0; }, 3));
     return X() - from;
   }
-
-  eng::Harness h;
-  Play_Manager* director = nullptr;
 };
 
 // Level with the floor: its box's top is at y 3.7 + 0.05 + 0.25.

@@ -19,44 +19,18 @@
 #include "game/play/Play_Manager.h"
 #include "game/play/StartCue.h"
 #include "game/player/PlayerControl.h"
+#include "tests/levels/PlayedScene.h"
 
 namespace {
 
 using nlohmann::json;
 
-// A flat floor from x -20 to `right` with its top at y 4, as the stage 1 maps stand.
-json Floor(const std::string& name, float left, float right) {
-  return {{"name", name},
-          {"tag", "Ground"},
-          {"position", {(left + right) / 2, 2, 0}},
-          {"components", {{{"type", "BoxCollider2D"}, {"Size", {right - left, 4}}}}}};
-}
+using playedscene::Floor;
+using playedscene::Placed;
 
-json Placed(const std::string& tmpl, const std::string& name, float x, float y, const json& extra = json::object()) {
-  json o = {{"template", tmpl}, {"name", name}, {"position", {x, y, 0}}};
-  for (const auto& [k, v] : extra.items()) o[k] = v;
-  return o;
-}
-
-class LevelRules : public ::testing::Test {
+class LevelRules : public playedscene::PlayedScene {
  protected:
-  void Load(const json& extra) {
-    json objects = json::array({
-        {{"template", "Level/Director"}, {"name", "Director"}, {"override", {{"Play_Manager", {{"_Player", "Girl"}}}}}},
-        Placed("Level/Girl", "Girl", 4, 5.1),
-        // The HUD: the jump key presses its jump button, as a player's tap does.
-        {{"template", "Level/HUD"}, {"name", "HUD"}},
-    });
-    for (const auto& o : extra) objects.push_back(o);
-    ASSERT_TRUE(h.engine().Scenes().LoadFromJson("Rules", {{"settings", {{"gravity", {0, -9.81}}}}, {"objects", objects}}));
-    h.StepFrames(2);
-    director = Play_Manager::In();
-    ASSERT_NE(director, nullptr);
-    ASSERT_TRUE(h.StepUntil([&] { return director->STATE == "Playing"; }, 5));
-  }
-  PlayerControl& girl() const { return *eng::FindObject("Girl")->GetComponent<PlayerControl>(); }
-  float X() const { return girl().transform().Position().x; }
-  float Y() const { return girl().transform().Position().y; }
+  void Load(const json& extra) { PlayedScene::Load(extra, "Rules"); }
   // Runs until she passes x (or `seconds` pass), jumping once when she reaches `jumpAt`.
   void RunTo(float x, float jumpAt = 1e9f, float seconds = 8) {
     bool jumped = false;
@@ -70,9 +44,6 @@ class LevelRules : public ::testing::Test {
         },
         seconds);
   }
-
-  eng::Harness h;
-  Play_Manager* director = nullptr;
 };
 
 struct EnemyCase {
