@@ -100,3 +100,25 @@ def coin_arc(m, x0, x1, y0, rise):
     for i in range(n + 1):
         t = i / n
         m.obj("Level/Coin", x0 + (x1 - x0) * t, y0 + 4 * rise * t * (1 - t))
+
+
+def goal_stretch(m, x, top, length, wide_at=0.3, shake=True):
+    """The end of a run level from column x: flat ground running well past the tree (after a
+    clear she runs on for three seconds), the tree, the companion's cheer, the camera widening
+    at `wide_at` of the run and settling back near the goal, a warning shake before the
+    widest stretch, and the fall zone under the whole map. Returns the ground's y there."""
+    m.ground(x, x + 70, top)
+    gy = H - top
+    m.obj("Level/GoalTree", x + 10, gy + 2.4, name="GoalTree")
+    m.obj("Trigger", x + 6, gy + 3, w=1, h=6, name="Companion_Cheer",
+          props={"message": "Jump", "receiver": "Companion", "arg": 1.0})
+    m.obj("Level/Trigger_Camera", length * wide_at, 8, w=1, h=16, name="Camera_Wide",
+          props={"Trigger_Camera.Camera_FoV": 50.0, "Trigger_Camera.Screen_X": 0.28})
+    m.obj("Level/Trigger_Camera", x, 8, w=1, h=16, name="Camera_Goal",
+          props={"Trigger_Camera.Camera_FoV": 45.6, "Trigger_Camera.Screen_X": 0.4})
+    if shake:
+        m.obj("Trigger", length * 0.6, 8, w=1, h=16, name="Shake",
+              props={"message": "Shake_Camera", "receiver": "Director", "arg": 0.5})
+    # A fall costs one heart and puts her back at the last checkpoint.
+    m.obj("Trigger", m.w / 2, -4, w=m.w, h=2, name="Fall_Zone", props={"message": "Trigger_Fall", "receiver": "Girl"})
+    return gy

@@ -8,7 +8,7 @@ the level over (it overwrites the map and the scene).
 The stage 2 levels share `build` below: Level_2_2 (make_level_2_2.py) lays out its run with
 its own features."""
 import json, os, random
-from groundmap import BASE, H, TILE as TILE_PX, TILES, GroundMap, coin_arc
+from groundmap import BASE, H, TILE as TILE_PX, TILES, GroundMap, coin_arc, goal_stretch
 from levelkit import obj, sprite
 from stage2_scene import write_scene
 
@@ -278,16 +278,7 @@ def build(level, seed, length, features, checkpoints, things, first_gap=3, wides
     missing = [f for f in features if f not in done]
     # Every kind at least once; a few of the last may find no run that fits.
     assert not missing and set(queue) <= placed_kinds and len(queue) <= 3, "not placed: %s %s" % (missing, queue)
-    m.ground(x, x + 70, top)
-    gy = H - top
-    m.obj("Level/GoalTree", x + 10, gy + 2.4, name="GoalTree")
-    m.obj("Trigger", x + 6, gy + 3, w=1, h=6, name="Companion_Cheer",
-          props={"message": "Jump", "receiver": "Companion", "arg": 1.0})
-    m.obj("Level/Trigger_Camera", length * 0.3, 8, w=1, h=16, name="Camera_Wide",
-          props={"Trigger_Camera.Camera_FoV": 50.0, "Trigger_Camera.Screen_X": 0.28})
-    m.obj("Level/Trigger_Camera", x, 8, w=1, h=16, name="Camera_Goal",
-          props={"Trigger_Camera.Camera_FoV": 45.6, "Trigger_Camera.Screen_X": 0.4})
-    m.obj("Trigger", m.w / 2, -4, w=m.w, h=2, name="Fall_Zone", props={"message": "Trigger_Fall", "receiver": "Girl"})
+    gy = goal_stretch(m, x, top, length, shake=False)
     if not leaf_done:
         m.obj("Level/GoldLeaf", x + 4, gy + 5, name="GoldLeaf")
     return m, x + 10

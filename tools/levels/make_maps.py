@@ -3,7 +3,7 @@
 map format. Run from the repository root. After this first pass the maps are edited in
 Tiled; run this again only to start a level over (it overwrites the map)."""
 import json, os, random
-from groundmap import BASE, H, TILES, GroundMap, coin_arc
+from groundmap import BASE, H, TILES, GroundMap, coin_arc, goal_stretch
 
 
 class Map(GroundMap):
@@ -272,22 +272,7 @@ def build(level, seed):
     if must:
         print("Level_1_%d: no room for %s" % (level, ", ".join(must)))
     # The goal: a last flat stretch and the tree.
-    # Ground runs well past the tree: after a clear she runs on for three seconds.
-    m.ground(x, x + 70, top)
-    gy = H - top
-    m.obj("Level/GoalTree", x + 10, gy + 2.4, name="GoalTree")
-    # The companion runs with her from the start (it is in the scene); at the goal it cheers.
-    m.obj("Trigger", x + 6, gy + 3, w=1, h=6, name="Companion_Cheer",
-          props={"message": "Jump", "receiver": "Companion", "arg": 1.0})
-    # Camera: the view widens for the middle of the run and settles back near the goal.
-    m.obj("Level/Trigger_Camera", length * 0.3, 8, w=1, h=16, name="Camera_Wide",
-          props={"Trigger_Camera.Camera_FoV": 50.0, "Trigger_Camera.Screen_X": 0.28})
-    m.obj("Level/Trigger_Camera", x, 8, w=1, h=16, name="Camera_Goal",
-          props={"Trigger_Camera.Camera_FoV": 45.6, "Trigger_Camera.Screen_X": 0.4})
-    # A warning shake before the widest stretch.
-    m.obj("Trigger", length * 0.6, 8, w=1, h=16, name="Shake", props={"message": "Shake_Camera", "receiver": "Director", "arg": 0.5})
-    # Below the whole map: a fall costs one heart and puts her back at the last checkpoint.
-    m.obj("Trigger", m.w / 2, -4, w=m.w, h=2, name="Fall_Zone", props={"message": "Trigger_Fall", "receiver": "Girl"})
+    gy = goal_stretch(m, x, top, length)
     if not leaf_done:
         m.obj("Level/GoldLeaf", x + 4, gy + 5, name="GoldLeaf")
     # The ambush bats hover 3.6 and 4 over the area's ground (13 and 17 on): over the highest

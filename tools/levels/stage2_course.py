@@ -17,7 +17,7 @@ import json
 import os
 import random
 
-from groundmap import BASE, H, GroundMap, coin_arc
+from groundmap import BASE, H, GroundMap, coin_arc, goal_stretch
 from levelkit import obj, sprite
 
 # The stage's own copies of the platform templates (stage 2's tiles), where they exist.
@@ -323,20 +323,7 @@ class Course:
             after_launch = thing in launches
             x += run
         # The goal: a last flat stretch and the tree; the ground runs on past it.
-        m.ground(x, x + 70, top)
-        gy = H - top
-        m.obj("Level/GoalTree", x + 10, gy + 2.4, name="GoalTree")
-        m.obj("Trigger", x + 6, gy + 3, w=1, h=6, name="Companion_Cheer",
-              props={"message": "Jump", "receiver": "Companion", "arg": 1.0})
-        # The camera widens for the middle of the run and settles back near the goal.
-        m.obj("Level/Trigger_Camera", length * 0.25, 8, w=1, h=16, name="Camera_Wide",
-              props={"Trigger_Camera.Camera_FoV": 50.0, "Trigger_Camera.Screen_X": 0.28})
-        m.obj("Level/Trigger_Camera", x, 8, w=1, h=16, name="Camera_Goal",
-              props={"Trigger_Camera.Camera_FoV": 45.6, "Trigger_Camera.Screen_X": 0.4})
-        m.obj("Trigger", length * 0.6, 8, w=1, h=16, name="Shake",
-              props={"message": "Shake_Camera", "receiver": "Director", "arg": 0.5})
-        m.obj("Trigger", m.w / 2, -4, w=m.w, h=2, name="Fall_Zone",
-              props={"message": "Trigger_Fall", "receiver": "Girl"})
+        gy = goal_stretch(m, x, top, length, wide_at=0.25)
         if not leaf_done:
             m.obj("Level/GoldLeaf", x + 4, gy + 5, name="GoldLeaf")
         assert not must, "left out: %s" % must
