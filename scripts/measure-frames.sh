@@ -28,6 +28,10 @@ cases=(
   "Level_1_2|Level_1_2|tests/levels/inputs/Level_1_2.txt|$SECONDS_LEVEL"
   "Level_1_3|Level_1_3|tests/levels/inputs/Level_1_3.txt|$SECONDS_LEVEL"
   "Level_1_4|Level_1_4|tests/levels/inputs/Level_1_4.txt|$SECONDS_LEVEL"
+  "Level_2_1|Level_2_1|tests/levels/inputs/Level_2_1.txt|$SECONDS_LEVEL"
+  "Level_2_2|Level_2_2|tests/levels/inputs/Level_2_2.txt|$SECONDS_LEVEL"
+  "Level_2_3|Level_2_3|tests/levels/inputs/Level_2_3.txt|$SECONDS_LEVEL"
+  "Level_2_4|Level_2_4|tests/levels/inputs/Level_2_4.txt|$SECONDS_LEVEL"
   "TitleToLevel|Intro|tests/frontend/inputs/new_game.txt|20"
 )
 
