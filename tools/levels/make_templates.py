@@ -326,10 +326,12 @@ hud_children = [
                                                 img("art/hud/life_idle_0", RaycastTarget=False),
                                                 {"type": "HP", "_HP": "HUD/Top/Lives"}]) for i in range(3)]),
         # The coins of this run, under the lives.
-        obj("CoinPanel", comps=[rect([0, 1], [0, 1], [0, 1], [200, 60], [40, -116])], children=[
-            obj("Icon", comps=[rect([0, 0.5], [0, 0.5], [0, 0.5], [56, 56], [0, 0]), img("art/menu/icons/coin", RaycastTarget=False)]),
-            obj("Coin_Text", comps=[rect([0, 0.5], [0, 0.5], [0, 0.5], [130, 56], [66, 0]),
-                                    text("0", 40, "MiddleLeft", Bold=True, Color="#3B2A33")]),
+        # On the menu's coin plate (its own coin drawn at the left), so the count reads over
+        # any sky, the night's too.
+        obj("CoinPanel", comps=[rect([0, 1], [0, 1], [0, 1], [200, 54], [30, -116]),
+                                img("art/menu/coin_panel", RaycastTarget=False)], children=[
+            obj("Coin_Text", comps=[rect([0, 0.5], [0, 0.5], [0, 0.5], [120, 48], [68, 2]),
+                                    text("0", 34, "MiddleLeft", Bold=True, Color="#3B2A33")]),
         ]),
         obj("Pause_Btn", comps=[rect([1, 1], [1, 1], [1, 1], [120, 120], [-390, -10]), img("art/hud/pause_button"),
                                 button("Active_Menu", arg=True)]),
