@@ -2,7 +2,7 @@
 the objects placed on it, and how it is written as a Tiled map with its tile and pit layers.
 Each stage draws the same tile names from its own folder (assets/art/tiles/<stage>/)."""
 import json
-from levelkit import map_doc, object_layer, prop, tile_layer
+from levelkit import map_doc, object_layer, place, prop, tile_layer
 
 TILE = 100          # px per tile: one world unit, as the art is drawn (100 art px = 1 unit)
 H = 16              # rows; the ground's top sits on row 12 (world y 4)
@@ -26,15 +26,7 @@ class GroundMap:
 
     def obj(self, kind, x, y, name="", props=None, w=0, h=0, visible=True):
         """x, y in world units (y up); an area is centred there."""
-        o = {"id": self.next_id, "name": name, "type": kind, "rotation": 0, "visible": visible,
-             "x": (x - w / 2) * TILE, "y": (H - y - h / 2) * TILE, "width": w * TILE, "height": h * TILE}
-        if not w:
-            o["point"] = True
-        if props:
-            o["properties"] = [prop(k, v) for k, v in props.items()]
-        self.next_id += 1
-        self.objects.append(o)
-        return o
+        return place(self, kind, x, y, name, props, w, h, visible, TILE, H)
 
     def dig(self, x0, x1, top):
         """Lowers the ground of columns x0..x1-1 to `top` (a trench with a floor)."""

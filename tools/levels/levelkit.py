@@ -67,3 +67,18 @@ def map_doc(width, height, tile, tiles, layers, next_object_id, props, stage="st
                       for i, t in enumerate(tiles)]}],
         "layers": layers,
     }
+
+
+def place(m, kind, x, y, name="", props=None, w=0, h=0, visible=True, tile=100, height=16):
+    """Adds a Tiled object to map `m` (its `objects` and `next_id`) at x, y in world units, y up,
+    on a map `height` tiles tall: a point, or an area of w x h centred there. Returns it."""
+    o = {"id": m.next_id, "name": name, "type": kind, "rotation": 0, "visible": visible,
+         "x": (x - w / 2) * tile, "y": (height - y - h / 2) * tile, "width": w * tile, "height": h * tile}
+    if not w:
+        o["point"] = True
+    if props:
+        o["properties"] = [prop(k, v) for k, v in props.items()]
+    m.next_id += 1
+    m.objects.append(o)
+    return o
+

@@ -9,7 +9,7 @@ long flat stretch (a jump while the upper one comes down is a hit), the last gap
 checkpoint, then the arena: two walls rise, she runs from wall to wall while the boss slams,
 sweeps and drops with its shadows, and after its defeat the walls sink and the goal waits."""
 import json, os
-from levelkit import map_doc, obj, object_layer, prop, sprite, tile_layer
+from levelkit import map_doc, obj, object_layer, place, prop, sprite, tile_layer
 
 TILE = 100
 H = 30            # rows; the ground is the two bottom rows, its top at world y 2
@@ -181,15 +181,7 @@ class Map:
             self.solid[x] = True
 
     def obj(self, kind, x, y, name="", props=None, w=0, h=0, visible=True):
-        o = {"id": self.next_id, "name": name, "type": kind, "rotation": 0, "visible": visible,
-             "x": (x - w / 2) * TILE, "y": (H - y - h / 2) * TILE, "width": w * TILE, "height": h * TILE}
-        if not w:
-            o["point"] = True
-        if props:
-            o["properties"] = [prop(k, v) for k, v in props.items()]
-        self.next_id += 1
-        self.objects.append(o)
-        return o
+        return place(self, kind, x, y, name, props, w, h, visible, TILE, H)
 
     def once(self, x, name, op, receiver="Boss_2"):
         events = [{"target": receiver, "op": op}, {"target": name, "op": "Active_Trigger"}]

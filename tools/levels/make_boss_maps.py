@@ -6,7 +6,7 @@ templates (assets/Level/Boss_*.json), their clips and controllers, and
 assets/scenes/Level_1_BossFinish.json and Level_2_BossFinish.json. docs/levels.md explains
 the fight's layout. Run it again after changing the fight; it overwrites what it wrote."""
 import json, os
-from levelkit import map_doc, object_layer, prop, sprite, tile_layer
+from levelkit import map_doc, object_layer, place, prop, sprite, tile_layer
 
 TILE = 100
 H = 16
@@ -58,15 +58,7 @@ class Map:
                 cells[r][x] = 1
 
     def obj(self, kind, x, y, name="", props=None, w=0, h=0):
-        o = {"id": self.next_id, "name": name, "type": kind, "rotation": 0, "visible": True,
-             "x": (x - w / 2) * TILE, "y": (H - y - h / 2) * TILE, "width": w * TILE, "height": h * TILE}
-        if not w:
-            o["point"] = True
-        if props:
-            o["properties"] = [prop(k, v) for k, v in props.items()]
-        self.next_id += 1
-        self.objects.append(o)
-        return o
+        return place(self, kind, x, y, name, props, w, h, True, TILE, H)
 
     def trigger(self, x, name, message, receiver="", arg=None):
         props = {"message": message}
