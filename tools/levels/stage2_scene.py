@@ -63,7 +63,7 @@ def scene_doc(level, width, extra=()):
          "override": {"Play_Manager": {"_Player": "Girl", "_UI": "HUD", "_VirtualCamera": "Camera"}}},
         # The camera looks at Camera_Focus: her x, the height of the ground she last stood on.
         {"name": "Camera_Focus", "position": [4, 5.08, 0],
-         "components": [{"type": "CameraFocus", "_Target": "Girl", "Rise": 6.3}]},
+         "components": [{"type": "CameraFocus", "_Target": "Girl", "Rise": 5.3}]},
         {"template": "Level/Camera", "name": "Camera", "position": [8, 7, -15],
          "override": {"FollowCamera": {"Follow": "Camera_Focus"}, "Camera": {"Background": look["bg"]},
                       "Sky:SpriteRenderer": {"Sprite": look["sky_art"], "Color": look["sky"]}}},
