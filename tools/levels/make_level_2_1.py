@@ -244,7 +244,7 @@ def build(level, seed, length, features, checkpoints, things, first_gap=3, wides
         elif thing == "jumper":
             m.obj("Level/Enemy_Jumper", at, gy + 0.7)
         elif thing == "flyer":
-            m.obj("Level/Enemy_Flyer", mid, gy + 6.5)
+            m.obj("Level/Enemy_Flyer", mid, gy + 3.6)
         elif thing == "banana":
             # Her boost carries her some 40 units in its 3 s: flat ground all the way, with a
             # line of coins to sweep up, so a banana never throws her into a pit.

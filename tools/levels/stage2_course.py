@@ -110,7 +110,7 @@ class Course:
         elif kind == "jumper":
             m.obj("Level/Enemy_Jumper", x, gy + 0.7)
         elif kind == "flyer":
-            m.obj("Level/Enemy_Flyer", x, gy + 6.5)
+            m.obj("Level/Enemy_Flyer", x, gy + 3.6)
         elif kind == "mover":
             # Comes out as she nears and flies at her over its own run (gone 6 s after).
             self.diver += 1
