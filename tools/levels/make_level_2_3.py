@@ -6,7 +6,7 @@ after it, bats that come out and a bridge that appears. It overwrites the map.""
 from stage2_course import Course, write_templates
 from stage2_scene import write_scene
 
-SPEC = {
+PLAN = {
     "length": 430, "seed": 2304, "widest": 6, "first_gap": 3, "checkpoint_every": 55,
     "enemy_rate": 0.95, "run_min": 9, "run_max": 14, "ambushes": 3, "steps": 0.4, "leaf": 0.3,
     "features": [("coin_reveal", 0.18), ("bridge_vanish", 0.28), ("lift", 0.4), ("dark", 0.5),
@@ -18,7 +18,7 @@ SPEC = {
 MEDALS = (75, 87, 108)
 
 write_templates()
-m, goal = Course(SPEC).build()
+m, goal = Course(PLAN).build()
 gold, silver, bronze = MEDALS
 m.write("assets/maps/Level_2_3.json",
         {"goal_x": float(goal), "ClearTime_Gold": gold, "ClearTime_Silver": silver, "ClearTime_Bronze": bronze})

@@ -8,7 +8,7 @@ bats that come out and a bridge that appears. It overwrites the map."""
 from stage2_course import Course, write_templates
 from stage2_scene import write_scene
 
-SPEC = {
+PLAN = {
     "length": 490, "seed": 2411, "widest": 6, "first_gap": 3, "checkpoint_every": 55,
     "enemy_rate": 1.0, "run_min": 9, "run_max": 14, "ambushes": 4, "steps": 0.45, "leaf": 0.45,
     "features": [("bridge_appear", 0.1), ("beat", 0.18), ("lift", 0.3), ("dark", 0.38), ("beat", 0.55),
@@ -18,7 +18,7 @@ SPEC = {
 MEDALS = (91, 104, 128)
 
 write_templates()
-m, goal = Course(SPEC).build()
+m, goal = Course(PLAN).build()
 gold, silver, bronze = MEDALS
 m.write("assets/maps/Level_2_4.json",
         {"goal_x": float(goal), "ClearTime_Gold": gold, "ClearTime_Silver": silver, "ClearTime_Bronze": bronze})

@@ -78,17 +78,17 @@ class CourseMap(GroundMap):
 
 
 class Course:
-    """One level's run. `spec` keys: length, seed, widest (gap), first_gap, checkpoint_every,
+    """One level's run. `plan` keys: length, seed, widest (gap), first_gap, checkpoint_every,
     enemy_rate, ambushes, steps (chance of a step up or down), features ([(name, fraction of the
     length)]: bridge_appear, bridge_vanish, ambush_bats, coin_reveal, lift, dark, beat, arcade),
     dark_length, beat_platforms ([count, ...] per beat stretch)."""
 
-    def __init__(self, spec):
-        self.s = spec
-        self.rnd = random.Random(spec["seed"])
-        self.m = CourseMap(spec["length"] + 110, stage="stage2")
+    def __init__(self, plan):
+        self.s = plan
+        self.rnd = random.Random(plan["seed"])
+        self.m = CourseMap(plan["length"] + 110, stage="stage2")
         self.cp = 0
-        self.next_cp = spec["checkpoint_every"]
+        self.next_cp = plan["checkpoint_every"]
         self.last_cp = 0
         self.diver = 0
         self.dark_until = -1
