@@ -22,7 +22,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/app/EngineTypes.h"
 #include "engine/app/Harness.h"
 #include "engine/app/InputScript.h"
 #include "engine/core/Api.h"
@@ -30,7 +29,6 @@
 #include "engine/core/Log.h"
 #include "engine/render/FollowCamera.h"
 #include "engine/render/RenderSystem.h"
-#include "game/GameTypes.h"
 #include "game/foundation/Tags.h"
 
 namespace {
@@ -216,15 +214,3 @@ void BM_MenuWithLevelInfo(benchmark::State& state) {
 BENCHMARK(BM_MenuWithLevelInfo)->Unit(benchmark::kSecond)->Iterations(1);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-  // The types the benchmarked scenes are made of.
-  eng::RegisterEngineTypes();
-  RegisterGameTypes();
-  eng::SetTagNames(Tags::GameTagNames());
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}

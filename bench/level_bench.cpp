@@ -14,14 +14,12 @@
 #include <sstream>
 #include <string>
 
-#include "engine/app/EngineTypes.h"
 #include "engine/app/Harness.h"
 #include "engine/app/InputScript.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 #include "engine/physics/PhysicsWorld.h"
-#include "game/GameTypes.h"
 #include "game/foundation/Tags.h"
 
 namespace {
@@ -109,15 +107,3 @@ BENCHMARK_CAPTURE(BM_LevelSixtySeconds, Level_1_3, "Level_1_3")->Unit(benchmark:
 BENCHMARK_CAPTURE(BM_LevelSixtySeconds, Level_1_4, "Level_1_4")->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-  // The types the benchmarked scenes are made of.
-  eng::RegisterEngineTypes();
-  RegisterGameTypes();
-  eng::SetTagNames(Tags::GameTagNames());
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}

@@ -11,7 +11,6 @@
 #include <nlohmann/json.hpp>
 #include <vector>
 
-#include "engine/app/EngineTypes.h"
 #include "engine/app/Harness.h"
 #include "engine/core/Api.h"
 #include "engine/core/SceneManager.h"
@@ -20,7 +19,6 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/reflect/Reflect.h"
-#include "game/GameTypes.h"
 #include "game/foundation/Tags.h"
 
 namespace {
@@ -159,14 +157,3 @@ GL_REFLECT_SELF(Landing) {}
 
 BENCHMARK(RawBox2D)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BridgeWorld)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-int main(int argc, char** argv) {
-  // The types the benchmarked scenes are made of.
-  eng::RegisterEngineTypes();
-  RegisterGameTypes();
-  eng::SetTagNames(Tags::GameTagNames());
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
