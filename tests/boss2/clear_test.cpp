@@ -30,6 +30,12 @@ float MapProperty(const std::string& name) {
   return 0;
 }
 
+// The fight's recorded clear: the jumps that clear it without a hit.
+eng::InputScript RecordedInput() {
+  const std::string file = std::string(GOLDLEAF_TEST_DIR) + "/boss2/inputs/Level_2_Boss.txt";
+  return eng::ParseInputScript(ReadText(file), file);
+}
+
 class RecordedClear : public ::testing::TestWithParam<std::uint32_t> {};
 
 TEST_P(RecordedClear, ClearsWithoutAHitForGoldAndLeadsToTheFinishScene) {
@@ -43,8 +49,7 @@ TEST_P(RecordedClear, ClearsWithoutAHitForGoldAndLeadsToTheFinishScene) {
   mem.Set("Now_ClearTime_Bronze", eng::FloatToText(MapProperty("ClearTime_Bronze")));
   GooglePlay_Manager::In()->Login();
 
-  const std::string file = std::string(GOLDLEAF_TEST_DIR) + "/boss2/inputs/Level_2_Boss.txt";
-  eng::InputScript script = eng::ParseInputScript(ReadText(file), file);
+  eng::InputScript script = RecordedInput();
   ASSERT_TRUE(script.Ok()) << script.error;
   eng::InputScriptPlayer player;
   player.Load(script.actions);
@@ -89,8 +94,7 @@ namespace {
 // music and wide view, and the arena begins anew when she reaches it.
 TEST(Retry, AKnockDownInTheArenaResumesAtItsCheckPointWithTheFightsMusicAndView) {
   eng::Harness h;
-  const std::string file = std::string(GOLDLEAF_TEST_DIR) + "/boss2/inputs/Level_2_Boss.txt";
-  eng::InputScript script = eng::ParseInputScript(ReadText(file), file);
+  eng::InputScript script = RecordedInput();
   ASSERT_TRUE(script.Ok()) << script.error;
   eng::InputScriptPlayer player;
   player.Load(script.actions);
@@ -147,8 +151,7 @@ namespace {
 // The arena is no stroll: the same run without its jumps in the arena takes hits.
 TEST(RecordedClearNeedsItsJumps, WithoutTheArenasJumpsSheIsHit) {
   eng::Harness h;
-  const std::string file = std::string(GOLDLEAF_TEST_DIR) + "/boss2/inputs/Level_2_Boss.txt";
-  eng::InputScript script = eng::ParseInputScript(ReadText(file), file);
+  eng::InputScript script = RecordedInput();
   ASSERT_TRUE(script.Ok()) << script.error;
   const size_t all = script.actions.size();
   std::erase_if(script.actions, [](const eng::InputAction& a) { return a.time > 100; });
@@ -173,8 +176,7 @@ namespace {
 // the taunts, from where she runs on.
 TEST(Falls, AMissedGapCostsAHeartAndPutsHerBackAtTheCheckPointBeforeIt) {
   eng::Harness h;
-  const std::string file = std::string(GOLDLEAF_TEST_DIR) + "/boss2/inputs/Level_2_Boss.txt";
-  eng::InputScript script = eng::ParseInputScript(ReadText(file), file);
+  eng::InputScript script = RecordedInput();
   ASSERT_TRUE(script.Ok()) << script.error;
   eng::InputScriptPlayer player;
   player.Load(script.actions);
