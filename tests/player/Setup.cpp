@@ -1,22 +1,7 @@
-#include "engine/app/EngineTypes.h"
-#include "game/foundation/FoundationTypes.h"
-#include "game/frontend/FrontendTypes.h"
-#include "game/level/LevelTypes.h"
-#include "game/persistence/PersistenceTypes.h"
-#include "game/play/PlayTypes.h"
-#include "game/player/PlayerTypes.h"
-#include "game/services/ServicesTypes.h"
 #include "tests/support/GameSetup.h"
 #include "tests/support/TestMain.h"
 
 void SetUpTestProgram() {
-  eng::RegisterEngineTypes();
-  RegisterFoundationTypes();
-  RegisterPersistenceTypes();
-  RegisterServicesTypes();
-  RegisterFrontendTypes();
-  RegisterPlayTypes();
-  RegisterPlayerTypes();
-  RegisterLevelTypes();
+  testsetup::RegisterGameplayTypes();
   testsetup::UseGameIdentity();
 }
